@@ -1,0 +1,22 @@
+# Shared build helpers.
+
+# The CUDA toolkit, for the device variants; the default build never needs it.
+find_path(VEXOR_CUDA_INCLUDE cublas.h PATHS /usr/local/cuda/include ENV CUDA_HOME PATH_SUFFIXES include NO_DEFAULT_PATH)
+find_library(VEXOR_CUDA_CUBLAS cublas PATHS /usr/local/cuda/lib64 ENV CUDA_HOME PATH_SUFFIXES lib64 NO_DEFAULT_PATH)
+find_library(VEXOR_CUDA_CUFFT cufft PATHS /usr/local/cuda/lib64 ENV CUDA_HOME PATH_SUFFIXES lib64 NO_DEFAULT_PATH)
+find_library(VEXOR_CUDA_CUDART cudart PATHS /usr/local/cuda/lib64 ENV CUDA_HOME PATH_SUFFIXES lib64 NO_DEFAULT_PATH)
+
+# vexor_binding_library(NAME SOURCES... LINK libs...): a JNI library that exports only
+# JNI_OnLoad and its Java_ entry points, each with its own copy of the marshalling core.
+function(vexor_binding_library name)
+  cmake_parse_arguments(ARG "" "OUTPUT_DIR" "SOURCES;LINK" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK})
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(${name} PRIVATE
+    -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/jni-exports.map -Wl,--gc-sections -Wl,-z,now -Wl,--no-undefined)
+  if(ARG_OUTPUT_DIR)
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR}
+      OUTPUT_NAME ${name})
+  endif()
+endfunction()

@@ -1,0 +1,168 @@
+// The BLAS binding's load-time set-up, start-up, error query and device memory.
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <cublas.h>
+
+#include "LinalgFixture.hpp"
+#include "vexor_vexorlinalg_VexorLinalg.h"
+
+using vexortest::StdoutCapture;
+
+namespace {
+
+// Records the classes and members looked up, and fails the one named.
+struct LookupRecorder {
+    static std::vector<std::string> seen;
+    static std::string failing;
+    vexortest::FakeEnv fake;
+
+    explicit LookupRecorder(JNIEnv* env, std::string fail) : fake(env) {
+        seen.clear();
+        failing = std::move(fail);
+        fake.table.FindClass = [](JNIEnv* e, const char* name) -> jclass {
+            seen.push_back(std::string("class ") + name);
+            if (failing == name) return nullptr;
+            return vexortest::FakeEnv::real->FindClass(e, name);
+        };
+        fake.table.GetFieldID = [](JNIEnv* e, jclass c, const char* name, const char* sig) -> jfieldID {
+            seen.push_back(std::string("field ") + name);
+            if (failing == name) return nullptr;
+            return vexortest::FakeEnv::real->GetFieldID(e, c, name, sig);
+        };
+        fake.table.GetMethodID = [](JNIEnv* e, jclass c, const char* name, const char* sig) -> jmethodID {
+            seen.push_back(std::string("method ") + name);
+            if (failing == name) return nullptr;
+            return vexortest::FakeEnv::real->GetMethodID(e, c, name, sig);
+        };
+    }
+};
+std::vector<std::string> LookupRecorder::seen;
+std::string LookupRecorder::failing;
+
+const std::vector<std::string> lookupOrder = {
+    "class java/nio/Buffer", "method isDirect", "method hasArray", "method array",
+    "class vexor/Pointer", "field nativePointer", "field buffer", "field pointers", "field byteOffset",
+    "class vexor/vexorlinalg/cuComplex", "field x", "field y",
+    "class vexor/vexorlinalg/cuDoubleComplex", "field x", "field y"};
+
+TEST_F(LinalgTest, LoadLooksUpInOrderAndWritesNothing) {
+    LookupRecorder recorder(env, "");
+    vexortest::FakeVm vm(recorder.fake.get());
+    StdoutCapture out;
+    EXPECT_EQ(JNI_OnLoad(vm.get(), nullptr), 0x00010004);
+    EXPECT_EQ(out.text(), "");
+    std::vector<std::string> spec(LookupRecorder::seen.begin(), LookupRecorder::seen.begin() + 15);
+    EXPECT_EQ(spec, lookupOrder);
+}
+
+TEST_F(LinalgTest, RefusedEnvironmentEndsTheLoadSilently) {
+    LookupRecorder recorder(env, "");
+    vexortest::FakeVm vm(recorder.fake.get(), JNI_EVERSION);
+    Logger::setLogLevel(LEVEL_MEMORY);
+    StdoutCapture out;
+    EXPECT_EQ(JNI_OnLoad(vm.get(), nullptr), -1);
+    EXPECT_EQ(out.text(), "");
+    EXPECT_TRUE(LookupRecorder::seen.empty());
+}
+
+struct LoadFailure {
+    const char* failing;
+    const char* line;
+    const char* lastLookup;
+};
+
+class LoadFailures : public LinalgTest, public ::testing::WithParamInterface<LoadFailure> {};
+
+TEST_P(LoadFailures, FirstMissingLookupIsLoggedAndEndsTheLoad) {
+    const LoadFailure& c = GetParam();
+    LookupRecorder recorder(env, c.failing);
+    vexortest::FakeVm vm(recorder.fake.get());
+    Logger::setLogLevel(LEVEL_LIFECYCLE);
+    StdoutCapture out;
+    EXPECT_EQ(JNI_OnLoad(vm.get(), nullptr), -1);
+    EXPECT_EQ(out.text(), std::string("Initializing VexorLinalg\n") + c.line);
+    EXPECT_EQ(LookupRecorder::seen.back(), c.lastLookup);
+    env->ExceptionClear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LoadFailures,
+    ::testing::Values(
+        LoadFailure{"java/nio/Buffer", "Failed to access class java.nio.Buffer\n", "class java/nio/Buffer"},
+        LoadFailure{"array", "Failed to access method 'array'\n", "method array"},
+        LoadFailure{"vexor/Pointer", "Failed to access class vexor.Pointer\n", "class vexor/Pointer"},
+        LoadFailure{"pointers", "Failed to access field 'pointers'\n", "field pointers"},
+        LoadFailure{"vexor/vexorlinalg/cuComplex", "Failed to access class vexor.vexorlinalg.cuComplex\n",
+                    "class vexor/vexorlinalg/cuComplex"},
+        LoadFailure{"vexor/vexorlinalg/cuDoubleComplex",
+                    "Failed to access class vexor.vexorlinalg.cuDoubleComplex\n",
+                    "class vexor/vexorlinalg/cuDoubleComplex"},
+        LoadFailure{"y", "Failed to access field 'y'\n", "field y"}));
+
+TEST_F(LinalgTest, StartUpAndShutDownTraceAtLifecycleLevel) {
+    Logger::setLogLevel(LEVEL_LIFECYCLE);
+    vexorLinalgStatus = 42;
+    StdoutCapture out;
+    EXPECT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasInitNative(env, nullptr), 0);
+    EXPECT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasShutdownNative(env, nullptr), 0);
+    EXPECT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasInitNative(env, nullptr), 0);
+    EXPECT_EQ(out.text(), "Initializing cublas\nShutting down cublas\nInitializing cublas\n");
+    EXPECT_EQ(vexorLinalgStatus, 42);
+}
+
+TEST_F(LinalgTest, AllocationWritesTheAddressAndFreeLeavesIt) {
+    Java_vexor_vexorlinalg_VexorLinalg_cublasInitNative(env, nullptr);
+    jobject p = vexortest::newPointer(env, 0, 24);
+    Logger::setLogLevel(LEVEL_LIFECYCLE);
+    StdoutCapture out;
+    vexorLinalgStatus = LINALG_BINDING_ERROR;
+    EXPECT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasAllocNative(env, nullptr, 10, 4, p), 0);
+    EXPECT_EQ(vexorLinalgStatus, 0);  // success discards an earlier pending status
+    jlong address = vexortest::getLongField(env, p, "nativePointer");
+    EXPECT_NE(address, 0);
+    EXPECT_EQ(vexortest::getLongField(env, p, "byteOffset"), 0);
+    EXPECT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasFreeNative(env, nullptr, p), 0);
+    EXPECT_EQ(vexortest::getLongField(env, p, "nativePointer"), address);
+    EXPECT_EQ(out.text(), "Allocating 10 elements of size 4 for 'devicePtr'\nFreeing device memory 'devicePtr'\n");
+}
+
+TEST_F(LinalgTest, FailedAllocationIsPendingUntilQueried) {
+    Java_vexor_vexorlinalg_VexorLinalg_cublasInitNative(env, nullptr);
+    jobject p = vexortest::newPointer(env, 0x77, 3);
+    EXPECT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasAllocNative(env, nullptr, 0, 4, p), 7);
+    EXPECT_EQ(vexortest::getLongField(env, p, "nativePointer"), 0x77);
+    EXPECT_EQ(vexortest::getLongField(env, p, "byteOffset"), 3);
+    EXPECT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasGetErrorNative(env, nullptr), 7);
+    EXPECT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasGetErrorNative(env, nullptr), 0);
+    // A foreign address is refused by the stand-in and reported the same way.
+    EXPECT_NE(Java_vexor_vexorlinalg_VexorLinalg_cublasFreeNative(env, nullptr, p), 0);
+    EXPECT_NE(Java_vexor_vexorlinalg_VexorLinalg_cublasGetErrorNative(env, nullptr), 0);
+}
+
+TEST_F(LinalgTest, NullDevicePointerRaisesAndKeepsThePendingStatus) {
+    vexorLinalgStatus = 99;
+    Logger::setLogLevel(LEVEL_MEMORY);
+    StdoutCapture out;
+    EXPECT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasAllocNative(env, nullptr, 1, 4, nullptr), LINALG_BINDING_ERROR);
+    auto thrown = vexortest::takeException(env);
+    EXPECT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasFreeNative(env, nullptr, nullptr), LINALG_BINDING_ERROR);
+    auto thrownFree = vexortest::takeException(env);
+    EXPECT_EQ(out.text(), "");
+    EXPECT_EQ(thrown.className, "java.lang.NullPointerException");
+    EXPECT_EQ(thrown.message, "Parameter 'devicePtr' is null for cublasAlloc");
+    EXPECT_EQ(thrownFree.message, "Parameter 'devicePtr' is null for cublasFree");
+    EXPECT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasGetErrorNative(env, nullptr), 99);
+}
+
+TEST_F(LinalgTest, ErrorQueryPrefersTheCublasError) {
+    Java_vexor_vexorlinalg_VexorLinalg_cublasInitNative(env, nullptr);
+    cublasSgemv('X', 1, 1, 1.0f, nullptr, 1, nullptr, 1, 0.0f, nullptr, 1);  // records INVALID_VALUE
+    vexorLinalgStatus = LINALG_BINDING_ERROR;
+    EXPECT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasGetErrorNative(env, nullptr), 7);
+    EXPECT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasGetErrorNative(env, nullptr), 0);
+}
+
+}  // namespace
