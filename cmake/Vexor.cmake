@@ -1,10 +1,13 @@
 # Shared build helpers.
 
 # The CUDA toolkit, for the device variants; the default build never needs it.
+option(VEXOR_DEVICE_VARIANTS "Build the device variants where the CUDA toolkit is found" ON)
+if(VEXOR_DEVICE_VARIANTS)
 find_path(VEXOR_CUDA_INCLUDE cublas.h PATHS /usr/local/cuda/include ENV CUDA_HOME PATH_SUFFIXES include NO_DEFAULT_PATH)
 find_library(VEXOR_CUDA_CUBLAS cublas PATHS /usr/local/cuda/lib64 ENV CUDA_HOME PATH_SUFFIXES lib64 NO_DEFAULT_PATH)
 find_library(VEXOR_CUDA_CUFFT cufft PATHS /usr/local/cuda/lib64 ENV CUDA_HOME PATH_SUFFIXES lib64 NO_DEFAULT_PATH)
 find_library(VEXOR_CUDA_CUDART cudart PATHS /usr/local/cuda/lib64 ENV CUDA_HOME PATH_SUFFIXES lib64 NO_DEFAULT_PATH)
+endif()
 
 # vexor_binding_library(NAME SOURCES... LINK libs...): a JNI library that exports only
 # JNI_OnLoad and its Java_ entry points, each with its own copy of the marshalling core.

@@ -76,20 +76,29 @@ TEST_F(LinalgTest, ThrowByNameRaisesOneExceptionOrLeavesTheLookupError) {
     EXPECT_EQ(deletes, 1);
 }
 
-TEST_F(LinalgTest, NativePointerIsTheFullSumOnThisWidth) {
+constexpr bool kNarrow = sizeof(void*) == 4;
+
+TEST_F(LinalgTest, NativePointerIsTheSumInNativeWidth) {
+    // On a 32-bit target only the low 32 bits of both fields count, added modulo 2^32.
     struct Case {
         jlong nativePointer, byteOffset;
-        uintptr_t expected;
+        uint64_t narrow, wide;
     } cases[] = {
-        {0x1000, 16, 0x1010},
-        {(1LL << 32) + 0x1000, 16, static_cast<uintptr_t>((1ULL << 32) + 0x1010)},
-        {0xFFFFFFF0, 0x20, static_cast<uintptr_t>(0x100000010ULL)},
-        {0x1000, -16, 0xFF0},
+        {0x1000, 16, 0x1010, 0x1010},
+        {(1LL << 32) + 0x1000, 16, 0x1010, (1ULL << 32) + 0x1010},
+        {0xFFFFFFF0, 0x20, 0x10, 0x100000010ULL},
+        {0x1000, -16, 0xFF0, 0xFF0},
     };
     for (const Case& c : cases) {
         jobject p = vexortest::newPointer(env, c.nativePointer, c.byteOffset);
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(getNativePointer(env, p)), c.expected);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(getNativePointer(env, p)), kNarrow ? c.narrow : c.wide);
     }
+}
+
+TEST(Widths, AddressesWidenBySignExtensionOnNarrowTargets) {
+    void* high = reinterpret_cast<void*>(static_cast<uintptr_t>(0x80001000u));
+    EXPECT_EQ(addressToLong(high), kNarrow ? -0x7FFFF000LL : 0x80001000LL);
+    EXPECT_EQ(longToAddress(addressToLong(high)), high);
 }
 
 TEST_F(LinalgTest, AddressFunctionsMakeNoJniCallForNull) {

@@ -6,6 +6,7 @@
 
 #include <cublas.h>
 
+#include "JniCore.hpp"
 #include "LinalgFixture.hpp"
 #include "vexor_vexorlinalg_VexorLinalg.h"
 
@@ -127,6 +128,20 @@ TEST_F(LinalgTest, AllocationWritesTheAddressAndFreeLeavesIt) {
     EXPECT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasFreeNative(env, nullptr, p), 0);
     EXPECT_EQ(vexortest::getLongField(env, p, "nativePointer"), address);
     EXPECT_EQ(out.text(), "Allocating 10 elements of size 4 for 'devicePtr'\nFreeing device memory 'devicePtr'\n");
+}
+
+TEST_F(LinalgTest, LargeAllocationResolvesBackToItsAddress) {
+    // Large blocks are mapped high: on a 32-bit target at or above 0x80000000, stored as a
+    // negative long.
+    Java_vexor_vexorlinalg_VexorLinalg_cublasInitNative(env, nullptr);
+    jobject p = vexortest::newPointer(env);
+    ASSERT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasAllocNative(env, nullptr, 1 << 20, 4, p), 0);
+    void* address = getNativePointer(env, p);
+    EXPECT_EQ(vexortest::getLongField(env, p, "nativePointer"), addressToLong(address));
+    if (sizeof(void*) == 4 && reinterpret_cast<uintptr_t>(address) >= 0x80000000u) {
+        EXPECT_LT(vexortest::getLongField(env, p, "nativePointer"), 0);
+    }
+    EXPECT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasFreeNative(env, nullptr, p), 0);
 }
 
 TEST_F(LinalgTest, FailedAllocationIsPendingUntilQueried) {

@@ -76,14 +76,18 @@ TEST_F(PointerDataTest, TableHoldsElementAddressesAndIsWrittenBackUnderEveryMode
         EXPECT_EQ(d.address, d.base + 8);
         EXPECT_EQ(reinterpret_cast<uintptr_t>(table[0]), 0x1010u);
         EXPECT_EQ(reinterpret_cast<uintptr_t>(table[1]), 0x2000u);
-        table[1] = reinterpret_cast<void*>(0x7777);  // the native call may overwrite entries
+        // The native call may overwrite entries; one with its top bit set comes back
+        // sign-extended on a 32-bit target.
+        void* written = reinterpret_cast<void*>(static_cast<uintptr_t>(0x80007777u));
+        table[1] = written;
         releasePointerData(env, d, mode);
         EXPECT_EQ(d.base, 0);
         jobject first = env->GetObjectArrayElement(elements, 0);
         jobject second = env->GetObjectArrayElement(elements, 1);
         EXPECT_EQ(vexortest::getLongField(env, first, "nativePointer"), 0x1010);
         EXPECT_EQ(vexortest::getLongField(env, first, "byteOffset"), 0);
-        EXPECT_EQ(vexortest::getLongField(env, second, "nativePointer"), 0x7777);
+        EXPECT_EQ(vexortest::getLongField(env, second, "nativePointer"), addressToLong(written));
+        EXPECT_EQ(addressToLong(written) < 0, sizeof(void*) == 4);
     }
 }
 
