@@ -1,0 +1,119 @@
+// The one path every stand-in function walks: started?, argument checks, quick return, device
+// ranges, then the work. Checks run in the order the caller makes them and the first failure
+// wins; once the call is decided, later checks do nothing.
+#ifndef VEXOR_CUBLASEMU_CALL_H
+#define VEXOR_CUBLASEMU_CALL_H
+
+#include <cblas.h>
+
+#include <type_traits>
+
+#include "cublas.h"
+#include "vexor_devheap.h"
+
+namespace vexor::cublasemu {
+
+bool started();
+void recordError(cublasStatus status);
+
+template <class T>
+constexpr bool isComplex = std::is_same_v<T, cuComplex> || std::is_same_v<T, cuDoubleComplex>;
+
+// Reference BLAS takes the option letters in either case.
+constexpr char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// A leading dimension reference BLAS accepts for a matrix with `rows` stored rows.
+constexpr bool leadingOk(long long ld, long long rows) { return ld >= (rows > 1 ? rows : 1); }
+
+struct Shape {
+    long long rows, cols;
+};
+// The shape of op(M) from the stored shape of M, or the other way round.
+constexpr Shape shapeOf(CBLAS_TRANSPOSE op, long long rows, long long cols) {
+    return op == CblasNoTrans ? Shape{rows, cols} : Shape{cols, rows};
+}
+
+class Call {
+public:
+    // `rangeError` is what a device range outside the heap gives: routines report
+    // EXECUTION_FAILED, transfers MAPPING_ERROR.
+    explicit Call(cublasStatus rangeError = CUBLAS_STATUS_EXECUTION_FAILED)
+        : status_(started() ? CUBLAS_STATUS_SUCCESS : CUBLAS_STATUS_NOT_INITIALIZED),
+          rangeError_(rangeError) {}
+
+    void require(bool ok) { fail(!ok, CUBLAS_STATUS_INVALID_VALUE); }
+    void fail(bool failed, cublasStatus status) {
+        if (open() && failed) status_ = status;
+    }
+
+    // Option letters; an invalid one records INVALID_VALUE and yields a harmless default.
+    template <class T>
+    CBLAS_TRANSPOSE trans(char c) {
+        switch (upper(c)) {
+            case 'N':
+                return CblasNoTrans;
+            case 'T':
+                return CblasTrans;
+            case 'C':
+                return isComplex<T> ? CblasConjTrans : CblasTrans;
+            default:
+                require(false);
+                return CblasNoTrans;
+        }
+    }
+    CBLAS_UPLO uplo(char c) { return pick(c, 'U', CblasUpper, 'L', CblasLower); }
+    CBLAS_DIAG diag(char c) { return pick(c, 'N', CblasNonUnit, 'U', CblasUnit); }
+    CBLAS_SIDE side(char c) { return pick(c, 'L', CblasLeft, 'R', CblasRight); }
+
+    // Empty work: the call succeeds without looking at its operands.
+    void quickReturnIf(bool nothingToDo) {
+        if (open() && nothingToDo) done_ = true;
+    }
+
+    // Device ranges. An empty footprint touches nothing and is not looked up.
+    void device(const void* ptr, size_t bytes) {
+        if (open() && bytes != 0 && !devheap::contains(ptr, bytes)) status_ = rangeError_;
+    }
+    template <class T>
+    void vector(const T* x, long long n, long long inc) {
+        device(x, devheap::vectorBytes(n, inc, sizeof(T)));
+    }
+    template <class T>
+    void matrix(const T* a, Shape shape, long long ld) {
+        device(a, devheap::matrixBytes(shape.rows, shape.cols, ld, sizeof(T)));
+    }
+    template <class T>
+    void packed(const T* ap, long long n) {
+        device(ap, devheap::vectorBytes(n * (n + 1) / 2, 1, sizeof(T)));
+    }
+
+    // Runs the work when every check passed and gives the outcome.
+    template <class Work>
+    cublasStatus finish(Work&& work) {
+        if (open()) work();
+        return status_;
+    }
+    // The same for routines, which return nothing and keep a failure for cublasGetError.
+    template <class Work>
+    void run(Work&& work) {
+        if (finish(work) != CUBLAS_STATUS_SUCCESS) recordError(status_);
+    }
+
+private:
+    bool open() const { return status_ == CUBLAS_STATUS_SUCCESS && !done_; }
+
+    template <class E>
+    E pick(char c, char first, E firstValue, char second, E secondValue) {
+        char u = upper(c);
+        require(u == first || u == second);
+        return u == second ? secondValue : firstValue;
+    }
+
+    cublasStatus status_;
+    cublasStatus rangeError_;
+    bool done_ = false;
+};
+
+}  // namespace vexor::cublasemu
+
+#endif

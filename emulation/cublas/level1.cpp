@@ -1,0 +1,166 @@
+// Level 1: vector operations. Like reference BLAS they reject no argument and do nothing for
+// n <= 0. The rotation constructions and the modified rotation's parameters live in host
+// memory; those pointers cannot be checked against the heap and are only tested for null.
+#include "backend.h"
+#include "call.h"
+
+namespace vexor::cublasemu {
+namespace {
+
+// 1-based index of the first element of largest (smallest) magnitude; 0 for no elements.
+template <class T, class Find>
+int indexSearch(Find find, int n, const T* x, int incx) {
+    Call call;
+    call.quickReturnIf(n <= 0 || incx <= 0);
+    call.vector(x, n, incx);
+    int index = 0;
+    call.run([&] { index = static_cast<int>(find(n, x, incx)) + 1; });
+    return index;
+}
+
+template <class T>
+void axpy(int n, T alpha, const T* x, int incx, T* y, int incy) {
+    Call call;
+    call.quickReturnIf(n <= 0 || isZero(alpha));
+    call.vector(x, n, incx);
+    call.vector(y, n, incy);
+    call.run([&] { Blas<T>::axpy(n, scalar(alpha), x, incx, y, incy); });
+}
+
+// copy and swap: two vectors of n elements.
+template <class T, class Op, class X>
+void pairwise(Op op, int n, X* x, int incx, T* y, int incy) {
+    Call call;
+    call.quickReturnIf(n <= 0);
+    call.vector(x, n, incx);
+    call.vector(y, n, incy);
+    call.run([&] { op(n, x, incx, y, incy); });
+}
+
+template <class T, class Scale, class S>
+void scal(Scale scale, int n, S alpha, T* x, int incx) {
+    Call call;
+    call.quickReturnIf(n <= 0 || incx <= 0);
+    call.vector(x, n, incx);
+    call.run([&] { scale(n, scalar(alpha), x, incx); });
+}
+
+template <class T, class Rotate, class C, class S>
+void rot(Rotate rotate, int n, T* x, int incx, T* y, int incy, C c, S s) {
+    pairwise<T>([&](int m, T* u, int incu, T* v, int incv) { rotate(m, u, incu, v, incv, c, s); }, n, x, incx,
+                y, incy);
+}
+
+template <class T>
+void rotg(T* a, T* b, T* c, T* s) {
+    Call call;
+    call.require(a != nullptr && b != nullptr && c != nullptr && s != nullptr);
+    call.run([&] { Blas<T>::rotg(a, b, c, s); });
+}
+
+constexpr int kRotmFlag = 0;          // sparam[0] selects the form of the modified rotation
+constexpr double kRotmIdentity = -2;  // that flag value: H is the identity
+
+template <class T>
+void rotm(int n, T* x, int incx, T* y, int incy, const T* param) {
+    Call call;
+    call.quickReturnIf(n <= 0);
+    call.require(param != nullptr);
+    call.quickReturnIf(param != nullptr && param[kRotmFlag] == kRotmIdentity);
+    call.vector(x, n, incx);
+    call.vector(y, n, incy);
+    call.run([&] { Blas<T>::rotm(n, x, incx, y, incy, param); });
+}
+
+template <class T>
+void rotmg(T* d1, T* d2, T* x1, const T* y1, T* param) {
+    Call call;
+    call.require(d1 != nullptr && d2 != nullptr && x1 != nullptr && y1 != nullptr && param != nullptr);
+    call.run([&] { Blas<T>::rotmg(d1, d2, x1, *y1, param); });
+}
+
+}  // namespace
+}  // namespace vexor::cublasemu
+
+using namespace vexor::cublasemu;
+using C = cuComplex;
+using Z = cuDoubleComplex;
+
+extern "C" {
+
+int cublasIsamax(int n, const float* x, int incx) { return indexSearch(Blas<float>::iamax, n, x, incx); }
+int cublasIsamin(int n, const float* x, int incx) { return indexSearch(Blas<float>::iamin, n, x, incx); }
+int cublasIdamax(int n, const double* x, int incx) { return indexSearch(Blas<double>::iamax, n, x, incx); }
+int cublasIdamin(int n, const double* x, int incx) { return indexSearch(Blas<double>::iamin, n, x, incx); }
+int cublasIcamax(int n, const C* x, int incx) { return indexSearch(Blas<C>::iamax, n, x, incx); }
+int cublasIcamin(int n, const C* x, int incx) { return indexSearch(Blas<C>::iamin, n, x, incx); }
+
+void cublasSaxpy(int n, float alpha, const float* x, int incx, float* y, int incy) {
+    axpy(n, alpha, x, incx, y, incy);
+}
+void cublasDaxpy(int n, double alpha, const double* x, int incx, double* y, int incy) {
+    axpy(n, alpha, x, incx, y, incy);
+}
+void cublasCaxpy(int n, C alpha, const C* x, int incx, C* y, int incy) { axpy(n, alpha, x, incx, y, incy); }
+
+void cublasScopy(int n, const float* x, int incx, float* y, int incy) {
+    pairwise(Blas<float>::copy, n, x, incx, y, incy);
+}
+void cublasDcopy(int n, const double* x, int incx, double* y, int incy) {
+    pairwise(Blas<double>::copy, n, x, incx, y, incy);
+}
+void cublasCcopy(int n, const C* x, int incx, C* y, int incy) {
+    pairwise(Blas<C>::copy, n, x, incx, y, incy);
+}
+
+void cublasSswap(int n, float* x, int incx, float* y, int incy) {
+    pairwise(Blas<float>::swap, n, x, incx, y, incy);
+}
+void cublasDswap(int n, double* x, int incx, double* y, int incy) {
+    pairwise(Blas<double>::swap, n, x, incx, y, incy);
+}
+void cublasCswap(int n, C* x, int incx, C* y, int incy) { pairwise(Blas<C>::swap, n, x, incx, y, incy); }
+
+void cublasSscal(int n, float alpha, float* x, int incx) { scal(Blas<float>::scal, n, alpha, x, incx); }
+void cublasDscal(int n, double alpha, double* x, int incx) { scal(Blas<double>::scal, n, alpha, x, incx); }
+void cublasCscal(int n, C alpha, C* x, int incx) { scal(Blas<C>::scal, n, alpha, x, incx); }
+void cublasCsscal(int n, float alpha, C* x, int incx) { scal(Blas<C>::realScal, n, alpha, x, incx); }
+void cublasZscal(int n, Z alpha, Z* x, int incx) { scal(Blas<Z>::scal, n, alpha, x, incx); }
+
+void cublasSrot(int n, float* x, int incx, float* y, int incy, float sc, float ss) {
+    rot(Blas<float>::rot, n, x, incx, y, incy, sc, ss);
+}
+void cublasDrot(int n, double* x, int incx, double* y, int incy, double sc, double ss) {
+    rot(Blas<double>::rot, n, x, incx, y, incy, sc, ss);
+}
+void cublasCsrot(int n, C* x, int incx, C* y, int incy, float c, float s) {
+    rot(Blas<C>::realRot, n, x, incx, y, incy, c, s);
+}
+void cublasCrot(int n, C* x, int incx, C* y, int incy, float c, C s) {
+    rot(Blas<C>::rot, n, x, incx, y, incy, c, s);
+}
+
+void cublasSrotg(float* sa, float* sb, float* sc, float* ss) { rotg(sa, sb, sc, ss); }
+void cublasDrotg(double* sa, double* sb, double* sc, double* ss) { rotg(sa, sb, sc, ss); }
+
+// The complex construction takes cb by value; CBLAS wants its address.
+void cublasCrotg(C* pca, C cb, float* psc, C* pcs) {
+    Call call;
+    call.require(pca != nullptr && psc != nullptr && pcs != nullptr);
+    call.run([&] { Blas<C>::rotg(pca, &cb, psc, pcs); });
+}
+
+void cublasSrotm(int n, float* x, int incx, float* y, int incy, const float* sparam) {
+    rotm(n, x, incx, y, incy, sparam);
+}
+void cublasDrotm(int n, double* x, int incx, double* y, int incy, const double* sparam) {
+    rotm(n, x, incx, y, incy, sparam);
+}
+void cublasSrotmg(float* sd1, float* sd2, float* sx1, const float* sy1, float* sparam) {
+    rotmg(sd1, sd2, sx1, sy1, sparam);
+}
+void cublasDrotmg(double* sd1, double* sd2, double* sx1, const double* sy1, double* sparam) {
+    rotmg(sd1, sd2, sx1, sy1, sparam);
+}
+
+}  // extern "C"

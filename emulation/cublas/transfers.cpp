@@ -1,0 +1,111 @@
+// Vector and matrix transfers between host and device memory. Both live in this process, so a
+// transfer is a copy: one memcpy when both sides are contiguous, else element by element (a
+// vector) or column by column (a matrix). Only the device side can be checked against the heap.
+#include <cstring>
+
+#include "call.h"
+
+namespace vexor::cublasemu {
+namespace {
+
+// Strided element copy; the common element sizes get a fixed-size copy the compiler inlines.
+template <size_t Size>
+void copyElements(const char* src, ptrdiff_t srcStep, char* dst, ptrdiff_t dstStep, long long n,
+                  size_t size) {
+    size_t bytes = Size != 0 ? Size : size;
+    for (long long i = 0; i < n; ++i, src += srcStep, dst += dstStep) std::memcpy(dst, src, bytes);
+}
+
+void copyVector(int n, int elemSize, const void* x, int incx, void* y, int incy) {
+    auto size = static_cast<size_t>(elemSize);
+    auto src = static_cast<const char*>(x);
+    auto dst = static_cast<char*>(y);
+    if (incx == 1 && incy == 1) {
+        std::memcpy(dst, src, static_cast<size_t>(n) * size);
+        return;
+    }
+    ptrdiff_t srcStep = static_cast<ptrdiff_t>(incx) * elemSize;
+    ptrdiff_t dstStep = static_cast<ptrdiff_t>(incy) * elemSize;
+    switch (elemSize) {
+        case 4:
+            copyElements<4>(src, srcStep, dst, dstStep, n, size);
+            break;
+        case 8:
+            copyElements<8>(src, srcStep, dst, dstStep, n, size);
+            break;
+        case 16:
+            copyElements<16>(src, srcStep, dst, dstStep, n, size);
+            break;
+        default:
+            copyElements<0>(src, srcStep, dst, dstStep, n, size);
+            break;
+    }
+}
+
+void copyMatrix(int rows, int cols, int elemSize, const void* a, int lda, void* b, int ldb) {
+    auto size = static_cast<size_t>(elemSize);
+    auto src = static_cast<const char*>(a);
+    auto dst = static_cast<char*>(b);
+    size_t column = static_cast<size_t>(rows) * size;
+    if (lda == rows && ldb == rows) {
+        std::memcpy(dst, src, column * static_cast<size_t>(cols));
+        return;
+    }
+    for (int j = 0; j < cols; ++j) {
+        std::memcpy(dst + static_cast<size_t>(j) * static_cast<size_t>(ldb) * size,
+                    src + static_cast<size_t>(j) * static_cast<size_t>(lda) * size, column);
+    }
+}
+
+enum class Direction { toDevice, fromDevice };
+
+cublasStatus transferVector(Direction dir, int n, int elemSize, const void* x, int incx, void* y, int incy) {
+    Call call(CUBLAS_STATUS_MAPPING_ERROR);
+    call.require(n >= 0 && elemSize > 0 && incx > 0 && incy > 0);
+    call.quickReturnIf(n == 0);
+    const void* host = dir == Direction::toDevice ? x : y;
+    call.fail(host == nullptr, CUBLAS_STATUS_MAPPING_ERROR);
+    const void* device = dir == Direction::toDevice ? y : x;
+    int inc = dir == Direction::toDevice ? incy : incx;
+    call.device(device, devheap::vectorBytes(n, inc, elemSize));
+    return call.finish([&] { copyVector(n, elemSize, x, incx, y, incy); });
+}
+
+cublasStatus transferMatrix(Direction dir, int rows, int cols, int elemSize, const void* a, int lda, void* b,
+                            int ldb) {
+    Call call(CUBLAS_STATUS_MAPPING_ERROR);
+    call.require(rows >= 0 && cols >= 0 && elemSize > 0);
+    call.require(leadingOk(lda, rows) && leadingOk(ldb, rows));
+    call.quickReturnIf(rows == 0 || cols == 0);
+    const void* host = dir == Direction::toDevice ? a : b;
+    call.fail(host == nullptr, CUBLAS_STATUS_MAPPING_ERROR);
+    const void* device = dir == Direction::toDevice ? b : a;
+    int ld = dir == Direction::toDevice ? ldb : lda;
+    call.device(device, devheap::matrixBytes(rows, cols, ld, elemSize));
+    return call.finish([&] { copyMatrix(rows, cols, elemSize, a, lda, b, ldb); });
+}
+
+}  // namespace
+}  // namespace vexor::cublasemu
+
+using namespace vexor::cublasemu;
+
+extern "C" {
+
+cublasStatus cublasSetVector(int n, int elemSize, const void* x, int incx, void* devicePtr, int incy) {
+    return transferVector(Direction::toDevice, n, elemSize, x, incx, devicePtr, incy);
+}
+
+cublasStatus cublasGetVector(int n, int elemSize, const void* x, int incx, void* y, int incy) {
+    return transferVector(Direction::fromDevice, n, elemSize, x, incx, y, incy);
+}
+
+cublasStatus cublasSetMatrix(int rows, int cols, int elemSize, const void* A, int lda, void* B, int ldb) {
+    return transferMatrix(Direction::toDevice, rows, cols, elemSize, A, lda, B, ldb);
+}
+
+cublasStatus cublasGetMatrix(int rows, int cols, int elemSize, const void* A, int lda, void* B, int ldb) {
+    return transferMatrix(Direction::fromDevice, rows, cols, elemSize, A, lda, B, ldb);
+}
+
+}  // extern "C"
