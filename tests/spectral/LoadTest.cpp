@@ -1,0 +1,144 @@
+// The FFT binding's load-time set-up, the transform-kind check and the log level.
+#include <string>
+#include <vector>
+
+#include "SpectralFixture.hpp"
+#include "vexor_vexorspectral_VexorSpectral.h"
+
+using vexortest::StdoutCapture;
+
+namespace {
+
+// Records the classes and fields looked up (with their signatures), and fails the one named.
+struct LookupRecorder {
+    static std::vector<std::string> seen;
+    static std::string failing;
+    vexortest::FakeEnv fake;
+
+    explicit LookupRecorder(JNIEnv* env, std::string fail) : fake(env) {
+        seen.clear();
+        failing = std::move(fail);
+        fake.table.FindClass = [](JNIEnv* e, const char* name) -> jclass {
+            seen.push_back(std::string("class ") + name);
+            if (failing == name) return nullptr;
+            return vexortest::FakeEnv::real->FindClass(e, name);
+        };
+        fake.table.GetFieldID = [](JNIEnv* e, jclass c, const char* name, const char* sig) -> jfieldID {
+            seen.push_back(std::string("field ") + name + " " + sig);
+            if (failing == name) return nullptr;
+            return vexortest::FakeEnv::real->GetFieldID(e, c, name, sig);
+        };
+        fake.table.GetMethodID = [](JNIEnv* e, jclass c, const char* name, const char* sig) -> jmethodID {
+            seen.push_back(std::string("method ") + name);
+            return vexortest::FakeEnv::real->GetMethodID(e, c, name, sig);
+        };
+    }
+};
+std::vector<std::string> LookupRecorder::seen;
+std::string LookupRecorder::failing;
+
+const std::vector<std::string> lookupOrder = {"class vexor/vexorspectral/cufftHandle", "field plan I",
+                                              "class vexor/Pointer", "field nativePointer J",
+                                              "field byteOffset J"};
+
+TEST_F(SpectralTest, LoadLooksUpInOrderAndIsSilentAtTheInitialLevel) {
+    LookupRecorder recorder(env, "");
+    vexortest::FakeVm vm(recorder.fake.get());
+    StdoutCapture out;
+    EXPECT_EQ(JNI_OnLoad(vm.get(), nullptr), 0x00010004);
+    EXPECT_EQ(out.text(), "");
+    EXPECT_EQ(LookupRecorder::seen, lookupOrder);
+    EXPECT_NE(cufftHandle_plan, nullptr);
+}
+
+TEST_F(SpectralTest, LoadWritesItsStartUpLineAtLifecycleLevel) {
+    Logger::setLogLevel(LEVEL_LIFECYCLE);
+    StdoutCapture out;
+    EXPECT_EQ(JNI_OnLoad(vexortest::vm(), nullptr), 0x00010004);
+    EXPECT_EQ(out.text(), "Initializing VexorSpectral\n");
+}
+
+TEST_F(SpectralTest, RefusedEnvironmentEndsTheLoadSilently) {
+    LookupRecorder recorder(env, "");
+    vexortest::FakeVm vm(recorder.fake.get(), JNI_EVERSION);
+    Logger::setLogLevel(LEVEL_MEMORY);
+    StdoutCapture out;
+    EXPECT_EQ(JNI_OnLoad(vm.get(), nullptr), -1);
+    EXPECT_EQ(out.text(), "");
+    EXPECT_TRUE(LookupRecorder::seen.empty());
+}
+
+struct LoadFailure {
+    const char* failing;
+    const char* line;
+    std::size_t lookupsMade;  // the failing one included; nothing after it is looked up
+};
+
+class LoadFailures : public SpectralTest, public ::testing::WithParamInterface<LoadFailure> {};
+
+TEST_P(LoadFailures, FirstMissingLookupIsLoggedAndEndsTheLoad) {
+    const LoadFailure& c = GetParam();
+    LookupRecorder recorder(env, c.failing);
+    vexortest::FakeVm vm(recorder.fake.get());
+    Logger::setLogLevel(LEVEL_LIFECYCLE);
+    StdoutCapture out;
+    EXPECT_EQ(JNI_OnLoad(vm.get(), nullptr), -1);
+    EXPECT_EQ(out.text(), std::string("Initializing VexorSpectral\n") + c.line);
+    EXPECT_EQ(LookupRecorder::seen,
+              std::vector<std::string>(lookupOrder.begin(), lookupOrder.begin() + c.lookupsMade));
+    env->ExceptionClear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LoadFailures,
+    ::testing::Values(LoadFailure{"vexor/vexorspectral/cufftHandle",
+                                  "Failed to access class vexor.vexorspectral.cufftHandle\n", 1},
+                      LoadFailure{"plan", "Failed to access field 'plan'\n", 2},
+                      LoadFailure{"vexor/Pointer", "Failed to access class vexor.Pointer\n", 3},
+                      LoadFailure{"nativePointer", "Failed to access field 'nativePointer'\n", 4},
+                      LoadFailure{"byteOffset", "Failed to access field 'byteOffset'\n", 5}));
+
+TEST_F(SpectralTest, ValidKindsPassUnchangedAndSilently) {
+    Logger::setLogLevel(LEVEL_MEMORY);
+    StdoutCapture out;
+    for (int kind : {0x29, 0x2a, 0x2c, 0x69, 0x6a, 0x6c}) EXPECT_EQ(getCufftType(kind), kind);
+    EXPECT_EQ(out.text(), "");
+}
+
+struct InvalidKind {
+    int kind;
+    const char* line;
+};
+
+class InvalidKinds : public SpectralTest, public ::testing::WithParamInterface<InvalidKind> {};
+
+TEST_P(InvalidKinds, BecomeComplexToComplexWithAMessage) {
+    StdoutCapture out;
+    EXPECT_EQ(getCufftType(GetParam().kind), 0x29);
+    EXPECT_EQ(out.text(), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InvalidKinds,
+                         ::testing::Values(InvalidKind{0, "Invalid cufftType specified: 0\n"},
+                                           InvalidKind{0x2b, "Invalid cufftType specified: 43\n"},
+                                           InvalidKind{0x6b, "Invalid cufftType specified: 107\n"},
+                                           InvalidKind{0x6d, "Invalid cufftType specified: 109\n"},
+                                           InvalidKind{-1, "Invalid cufftType specified: -1\n"}));
+
+TEST_F(SpectralTest, SetLogLevelStoresAnyValueAndSilencesAtZeroOrBelow) {
+    for (jint level : {0, -7}) {
+        Java_vexor_vexorspectral_VexorSpectral_setLogLevel(env, nullptr, level);
+        EXPECT_EQ(Logger::currentLogLevel, level);
+        StdoutCapture out;
+        EXPECT_EQ(getCufftType(0x2b), 0x29);
+        EXPECT_EQ(out.text(), "");
+    }
+    Java_vexor_vexorspectral_VexorSpectral_setLogLevel(env, nullptr, 1);
+    StdoutCapture out;
+    EXPECT_EQ(getCufftType(0x2b), 0x29);
+    EXPECT_EQ(out.text(), "Invalid cufftType specified: 43\n");
+    Java_vexor_vexorspectral_VexorSpectral_setLogLevel(env, nullptr, 1000);
+    EXPECT_EQ(Logger::currentLogLevel, 1000);
+}
+
+}  // namespace
