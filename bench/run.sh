@@ -3,4 +3,4 @@
 set -euo pipefail
 build=${1:?build folder}
 shift
-exec java -Xms2g -Xmx8g -cp "$build/vexor.jar:$build/bench" -Djava.library.path="$build/lib" vexor.bench.Bench "$@"
+exec java -Xms2g -Xmx8g -cp "$build/vexor.jar:$build/bench-classes" -Djava.library.path="$build/lib" vexor.bench.Bench "$@"

@@ -6,4 +6,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VEXOR_BUILD_DIR:-$root/build}
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
-java -cp "$build/vexor.jar:$build/examples" -Djava.library.path="$build/lib" vexor.examples.Example
+java -cp "$build/vexor.jar:$build/example-classes" -Djava.library.path="$build/lib" vexor.examples.Example
