@@ -1,6 +1,5 @@
 // The BLAS binding's load-time set-up, start-up, error query and device memory.
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -8,46 +7,21 @@
 
 #include "JniCore.hpp"
 #include "LinalgFixture.hpp"
+#include "LookupRecorder.hpp"
 #include "vexor_vexorlinalg_VexorLinalg.h"
 
 using vexortest::StdoutCapture;
 
 namespace {
 
-// Records the classes and members looked up, and fails the one named.
-struct LookupRecorder {
-    static std::vector<std::string> seen;
-    static std::string failing;
-    vexortest::FakeEnv fake;
-
-    explicit LookupRecorder(JNIEnv* env, std::string fail) : fake(env) {
-        seen.clear();
-        failing = std::move(fail);
-        fake.table.FindClass = [](JNIEnv* e, const char* name) -> jclass {
-            seen.push_back(std::string("class ") + name);
-            if (failing == name) return nullptr;
-            return vexortest::FakeEnv::real->FindClass(e, name);
-        };
-        fake.table.GetFieldID = [](JNIEnv* e, jclass c, const char* name, const char* sig) -> jfieldID {
-            seen.push_back(std::string("field ") + name);
-            if (failing == name) return nullptr;
-            return vexortest::FakeEnv::real->GetFieldID(e, c, name, sig);
-        };
-        fake.table.GetMethodID = [](JNIEnv* e, jclass c, const char* name, const char* sig) -> jmethodID {
-            seen.push_back(std::string("method ") + name);
-            if (failing == name) return nullptr;
-            return vexortest::FakeEnv::real->GetMethodID(e, c, name, sig);
-        };
-    }
-};
-std::vector<std::string> LookupRecorder::seen;
-std::string LookupRecorder::failing;
+using vexortest::LookupRecorder;
 
 const std::vector<std::string> lookupOrder = {
-    "class java/nio/Buffer", "method isDirect", "method hasArray", "method array",
-    "class vexor/Pointer", "field nativePointer", "field buffer", "field pointers", "field byteOffset",
-    "class vexor/vexorlinalg/cuComplex", "field x", "field y",
-    "class vexor/vexorlinalg/cuDoubleComplex", "field x", "field y"};
+    "class java/nio/Buffer", "method isDirect ()Z", "method hasArray ()Z", "method array ()Ljava/lang/Object;",
+    "class vexor/Pointer", "field nativePointer J", "field buffer Ljava/nio/Buffer;",
+    "field pointers [Lvexor/Pointer;", "field byteOffset J",
+    "class vexor/vexorlinalg/cuComplex", "field x F", "field y F",
+    "class vexor/vexorlinalg/cuDoubleComplex", "field x D", "field y D"};
 
 TEST_F(LinalgTest, LoadLooksUpInOrderAndWritesNothing) {
     LookupRecorder recorder(env, "");
@@ -55,8 +29,7 @@ TEST_F(LinalgTest, LoadLooksUpInOrderAndWritesNothing) {
     StdoutCapture out;
     EXPECT_EQ(JNI_OnLoad(vm.get(), nullptr), 0x00010004);
     EXPECT_EQ(out.text(), "");
-    std::vector<std::string> spec(LookupRecorder::seen.begin(), LookupRecorder::seen.begin() + 15);
-    EXPECT_EQ(spec, lookupOrder);
+    EXPECT_EQ(LookupRecorder::first(lookupOrder.size()), lookupOrder);
 }
 
 TEST_F(LinalgTest, RefusedEnvironmentEndsTheLoadSilently) {
@@ -93,15 +66,15 @@ INSTANTIATE_TEST_SUITE_P(
     Table, LoadFailures,
     ::testing::Values(
         LoadFailure{"java/nio/Buffer", "Failed to access class java.nio.Buffer\n", "class java/nio/Buffer"},
-        LoadFailure{"array", "Failed to access method 'array'\n", "method array"},
+        LoadFailure{"array", "Failed to access method 'array'\n", "method array ()Ljava/lang/Object;"},
         LoadFailure{"vexor/Pointer", "Failed to access class vexor.Pointer\n", "class vexor/Pointer"},
-        LoadFailure{"pointers", "Failed to access field 'pointers'\n", "field pointers"},
+        LoadFailure{"pointers", "Failed to access field 'pointers'\n", "field pointers [Lvexor/Pointer;"},
         LoadFailure{"vexor/vexorlinalg/cuComplex", "Failed to access class vexor.vexorlinalg.cuComplex\n",
                     "class vexor/vexorlinalg/cuComplex"},
         LoadFailure{"vexor/vexorlinalg/cuDoubleComplex",
                     "Failed to access class vexor.vexorlinalg.cuDoubleComplex\n",
                     "class vexor/vexorlinalg/cuDoubleComplex"},
-        LoadFailure{"y", "Failed to access field 'y'\n", "field y"}));
+        LoadFailure{"y", "Failed to access field 'y'\n", "field y F"}));
 
 TEST_F(LinalgTest, StartUpAndShutDownTraceAtLifecycleLevel) {
     Logger::setLogLevel(LEVEL_LIFECYCLE);
@@ -131,15 +104,20 @@ TEST_F(LinalgTest, AllocationWritesTheAddressAndFreeLeavesIt) {
 }
 
 TEST_F(LinalgTest, LargeAllocationResolvesBackToItsAddress) {
-    // Large blocks are mapped high: on a 32-bit target at or above 0x80000000, stored as a
-    // negative long.
+    // Large blocks are mapped high: on a 32-bit target at or above 0x80000000, so the address
+    // is stored sign-extended, as a negative long, and must still resolve to the block (the
+    // stand-in frees only a block's own start).
     Java_vexor_vexorlinalg_VexorLinalg_cublasInitNative(env, nullptr);
     jobject p = vexortest::newPointer(env);
     ASSERT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasAllocNative(env, nullptr, 1 << 20, 4, p), 0);
-    void* address = getNativePointer(env, p);
-    EXPECT_EQ(vexortest::getLongField(env, p, "nativePointer"), addressToLong(address));
-    if (sizeof(void*) == 4 && reinterpret_cast<uintptr_t>(address) >= 0x80000000u) {
-        EXPECT_LT(vexortest::getLongField(env, p, "nativePointer"), 0);
+    jlong stored = vexortest::getLongField(env, p, "nativePointer");
+    auto address = reinterpret_cast<uintptr_t>(getNativePointer(env, p));
+    if (sizeof(void*) == 4) {
+        ASSERT_GE(address, 0x80000000u);
+        EXPECT_EQ(stored, static_cast<jlong>(static_cast<int32_t>(address)));
+        EXPECT_LT(stored, 0);
+    } else {
+        EXPECT_EQ(stored, static_cast<jlong>(address));
     }
     EXPECT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasFreeNative(env, nullptr, p), 0);
 }

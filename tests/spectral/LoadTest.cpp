@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "SpectralFixture.hpp"
+#include "LookupRecorder.hpp"
 #include "vexor_vexorspectral_VexorSpectral.h"
 
 using vexortest::StdoutCapture;
@@ -10,32 +11,7 @@ using vexortest::StdoutCapture;
 namespace {
 
 // Records the classes and fields looked up (with their signatures), and fails the one named.
-struct LookupRecorder {
-    static std::vector<std::string> seen;
-    static std::string failing;
-    vexortest::FakeEnv fake;
-
-    explicit LookupRecorder(JNIEnv* env, std::string fail) : fake(env) {
-        seen.clear();
-        failing = std::move(fail);
-        fake.table.FindClass = [](JNIEnv* e, const char* name) -> jclass {
-            seen.push_back(std::string("class ") + name);
-            if (failing == name) return nullptr;
-            return vexortest::FakeEnv::real->FindClass(e, name);
-        };
-        fake.table.GetFieldID = [](JNIEnv* e, jclass c, const char* name, const char* sig) -> jfieldID {
-            seen.push_back(std::string("field ") + name + " " + sig);
-            if (failing == name) return nullptr;
-            return vexortest::FakeEnv::real->GetFieldID(e, c, name, sig);
-        };
-        fake.table.GetMethodID = [](JNIEnv* e, jclass c, const char* name, const char* sig) -> jmethodID {
-            seen.push_back(std::string("method ") + name);
-            return vexortest::FakeEnv::real->GetMethodID(e, c, name, sig);
-        };
-    }
-};
-std::vector<std::string> LookupRecorder::seen;
-std::string LookupRecorder::failing;
+using vexortest::LookupRecorder;
 
 const std::vector<std::string> lookupOrder = {"class vexor/vexorspectral/cufftHandle", "field plan I",
                                               "class vexor/Pointer", "field nativePointer J",
