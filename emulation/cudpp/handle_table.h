@@ -1,0 +1,68 @@
+// The table that names plans and sparse matrices by small integer handles. Lookups hand out
+// shared ownership, so a plan destroyed while another thread runs on it lives until that
+// call returns.
+#ifndef VEXOR_CUDPP_HANDLE_TABLE_H
+#define VEXOR_CUDPP_HANDLE_TABLE_H
+
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
+#include <variant>
+
+#include "cudpp.h"
+#include "plan.h"
+#include "sparse_matrix.h"
+
+namespace vexor::cudpp {
+
+class HandleTable {
+public:
+    // A fresh handle for the object: counting up from 1 (kept within 32 bits, since 32-bit
+    // callers hold handles that wide), never the no-plan handle, never one in use.
+    template <typename T>
+    CUDPPHandle add(std::shared_ptr<T> object) {
+        std::unique_lock guard(lock_);
+        CUDPPHandle handle;
+        do {
+            handle = next_;
+            next_ = next_ == kLastHandle ? 1 : next_ + 1;
+        } while (handle == CUDPP_INVALID_HANDLE || entries_.count(handle) != 0);
+        entries_.emplace(handle, Entry(std::move(object)));
+        return handle;
+    }
+
+    // The object of type T that the handle names, or null (unknown handle, or another kind).
+    template <typename T>
+    std::shared_ptr<T> find(CUDPPHandle handle) const {
+        std::shared_lock guard(lock_);
+        auto it = entries_.find(handle);
+        if (it == entries_.end()) return nullptr;
+        auto* object = std::get_if<std::shared_ptr<T>>(&it->second);
+        return object != nullptr ? *object : nullptr;
+    }
+
+    // Forgets the handle when it names an object of type T; false otherwise.
+    template <typename T>
+    bool remove(CUDPPHandle handle) {
+        std::shared_ptr<T> last;  // released after the lock
+        std::unique_lock guard(lock_);
+        auto it = entries_.find(handle);
+        if (it == entries_.end() || !std::holds_alternative<std::shared_ptr<T>>(it->second)) return false;
+        last = std::get<std::shared_ptr<T>>(std::move(it->second));
+        entries_.erase(it);
+        return true;
+    }
+
+private:
+    using Entry = std::variant<std::shared_ptr<Plan>, std::shared_ptr<SparseMatrix>>;
+    static constexpr CUDPPHandle kLastHandle = 0xFFFFFFFFu;
+
+    mutable std::shared_mutex lock_;
+    std::unordered_map<CUDPPHandle, Entry> entries_;
+    CUDPPHandle next_ = 1;
+};
+
+}  // namespace vexor::cudpp
+
+#endif
