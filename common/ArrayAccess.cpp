@@ -1,0 +1,36 @@
+// Checked access to Java array elements, for the BLAS binding's modified rotations.
+#include "ArrayAccess.hpp"
+
+#include "../linalg/VexorLinalg.hpp"
+#include "Logger.hpp"
+
+namespace {
+
+template <typename Array, typename Element>
+bool obtainElements(JNIEnv* env, Array array, Element*& elements, int expected,
+                    Element* (JNIEnv::*get)(Array, jboolean*)) {
+    jsize length = env->GetArrayLength(array);
+    if (length != expected) {
+        Logger::log(LEVEL_ERRORS, "Expected an array size of %d, but it has a size of %d\n", expected,
+                    static_cast<int>(length));
+        vexorLinalgStatus = LINALG_BINDING_ERROR;
+        return false;
+    }
+    elements = (env->*get)(array, nullptr);
+    if (elements == nullptr) {
+        Logger::log(LEVEL_ERRORS, "Out of memory while obtaining array elements\n");
+        vexorLinalgStatus = LINALG_BINDING_ERROR;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool getArrayElements(JNIEnv* env, jfloatArray array, jfloat*& elements, int expected) {
+    return obtainElements(env, array, elements, expected, &JNIEnv::GetFloatArrayElements);
+}
+
+bool getDoubleArrayElements(JNIEnv* env, jdoubleArray array, jdouble*& elements, int expected) {
+    return obtainElements(env, array, elements, expected, &JNIEnv::GetDoubleArrayElements);
+}

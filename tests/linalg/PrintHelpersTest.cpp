@@ -1,0 +1,102 @@
+// The print helpers: their exact output, the log level they restore, and what they print when
+// there is nothing to print or the copy cannot be made.
+#include <cublas.h>
+
+#include <string>
+#include <vector>
+
+#include "JniCore.hpp"
+#include "LinalgFixture.hpp"
+#include "vexor_vexorlinalg_VexorLinalg.h"
+
+using vexortest::StdoutCapture;
+
+namespace {
+
+class PrintHelpersTest : public LinalgTest {
+protected:
+    jobject device = nullptr;
+
+    void SetUp() override {
+        LinalgTest::SetUp();
+        ASSERT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasInitNative(env, nullptr), 0);
+        device = vexortest::newPointer(env);
+        ASSERT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasAllocNative(env, nullptr, 16, 4, device), 0);
+    }
+    void TearDown() override {
+        Java_vexor_vexorlinalg_VexorLinalg_cublasFreeNative(env, nullptr, device);
+        LinalgTest::TearDown();
+    }
+    void store(std::vector<float> values) {
+        float* target = static_cast<float*>(getNativePointer(env, device));
+        for (size_t i = 0; i < values.size(); ++i) target[i] = values[i];
+    }
+    std::string printMatrix(jint cols, jobject A, jint rows) {
+        StdoutCapture out;
+        Java_vexor_vexorlinalg_VexorLinalg_printMatrix(env, nullptr, cols, A, rows);
+        return out.text();
+    }
+    std::string printVector(jint n, jobject x) {
+        StdoutCapture out;
+        Java_vexor_vexorlinalg_VexorLinalg_printVector(env, nullptr, n, x);
+        return out.text();
+    }
+};
+
+TEST_F(PrintHelpersTest, MatrixPrintsRowByRowFromColumnMajorStorage) {
+    store({1, 4, 2, 5, 3, 6});  // 2 x 3: rows 1 2 3 and 4 5 6
+    EXPECT_EQ(printMatrix(3, device, 2), "1.0  2.0  3.0  \n4.0  5.0  6.0  \n\n");
+}
+
+TEST_F(PrintHelpersTest, VectorKeepsEveryIntegerDigitAndOneDecimal) {
+    store({12.345f, 1500, -0.25f, 3});
+    EXPECT_EQ(printVector(4, device), "12.3  1500.0  -0.2  3.0  \n");
+}
+
+TEST_F(PrintHelpersTest, EmptySizesPrintTheLineEndsOnly) {
+    EXPECT_EQ(printMatrix(3, device, 0), "\n");
+    EXPECT_EQ(printMatrix(3, device, -2), "\n");
+    EXPECT_EQ(printMatrix(0, device, 2), "\n\n\n");
+    EXPECT_EQ(printMatrix(-1, device, 3), "\n\n\n\n");
+    EXPECT_EQ(printVector(0, device), "\n");
+    EXPECT_EQ(printVector(-4, device), "\n");
+}
+
+TEST_F(PrintHelpersTest, MemoryTheCopyDidNotFillIsNeverPrinted) {
+    // Past the allocation, a null Pointer, and sizes whose product wraps a 32-bit int: the
+    // copy fails (or the buffer cannot be had), so only the line ends come out.
+    EXPECT_EQ(printVector(17, device), "\n");
+    EXPECT_EQ(printMatrix(2, nullptr, 2), "\n\n\n");
+    EXPECT_EQ(printMatrix(46341, device, 46341), std::string(46342, '\n'));
+    EXPECT_EQ(printMatrix(65536, device, 65536), std::string(65537, '\n'));
+    Java_vexor_vexorlinalg_VexorLinalg_cublasShutdownNative(env, nullptr);
+    store({1, 2});
+    EXPECT_EQ(printVector(2, device), "\n");  // a stopped CUBLAS copies nothing
+}
+
+TEST_F(PrintHelpersTest, PrintsWhateverTheLevelAndRestoresIt) {
+    store({1, 2, 3, 4});
+    for (int level : {0, -3, 1, 6, 42}) {
+        Logger::setLogLevel(static_cast<LogLevel>(level));
+        EXPECT_EQ(printVector(2, device), "1.0  2.0  \n");
+        EXPECT_EQ(Logger::currentLogLevel.load(), level);
+        EXPECT_EQ(printMatrix(2, device, 2), "1.0  3.0  \n2.0  4.0  \n\n");
+        EXPECT_EQ(Logger::currentLogLevel.load(), level);
+        EXPECT_EQ(printVector(99, device), "\n");
+        EXPECT_EQ(Logger::currentLogLevel.load(), level);
+    }
+}
+
+TEST_F(PrintHelpersTest, LogLevelThreeTracesCallsButNotLifecycle) {
+    Java_vexor_vexorlinalg_VexorLinalg_setLogLevelNative(env, nullptr, 3);
+    StdoutCapture out;
+    Java_vexor_vexorlinalg_VexorLinalg_cublasSscalNative(env, nullptr, 3, 2.5f, device, 1);
+    Java_vexor_vexorlinalg_VexorLinalg_cublasShutdownNative(env, nullptr);
+    Java_vexor_vexorlinalg_VexorLinalg_cublasSrotmNative(env, nullptr, 1, device, 1, device, 1,
+                                                         env->NewFloatArray(4));
+    EXPECT_EQ(out.text(),
+              "Executing cublasSscal(3, 2.500000, 'x', 1)\n"
+              "Expected an array size of 5, but it has a size of 4\n");
+}
+
+}  // namespace
