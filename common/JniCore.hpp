@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Identifiers.hpp"
+
 constexpr jint VEXOR_JNI_VERSION = 0x00010004;
 
 // Looks up one instance field (or method) identifier into `target`, null included; logs
@@ -21,7 +23,15 @@ void ThrowByName(JNIEnv* env, const char* className, const char* message);
 
 // The address a Pointer designates: nativePointer + byteOffset in native pointer
 // arithmetic (modulo 2^32 on a 32-bit target). Null object: null address, no JNI call.
-void* getNativePointer(JNIEnv* env, jobject pointer);
+// Inline: every routine call resolves its pointers, and the call is cheap enough that an
+// out-of-line call shows.
+inline void* getNativePointer(JNIEnv* env, jobject pointer) {
+    if (pointer == nullptr) return nullptr;
+    jlong nativePointer = env->GetLongField(pointer, Pointer_nativePointer);
+    jlong byteOffset = env->GetLongField(pointer, Pointer_byteOffset);
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(nativePointer) +
+                                   static_cast<uintptr_t>(byteOffset));
+}
 
 // Writes the value into nativePointer unchanged and 0 into byteOffset. Null: nothing.
 void setNativePointer(JNIEnv* env, jobject pointer, jlong address);
