@@ -9,6 +9,7 @@
 #include "cufft.h"
 
 #include <fftw3.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -69,10 +70,21 @@ struct Fftw<double> {
     static constexpr auto release = fftw_free;
 };
 
+// Sets FFTW's threads up. On 32-bit x86 FFTW's set-up probes for SSE2 under a SIGILL handler
+// of its own and puts the old one back with signal(), which drops the flags it was installed
+// with (a JVM's handler would lose SA_SIGINFO), so the process's action is restored whole.
+bool initThreads() {
+    struct sigaction saved {};
+    bool kept = sigaction(SIGILL, nullptr, &saved) == 0;
+    bool ready = fftw_init_threads() != 0 && fftwf_init_threads() != 0;
+    if (kept) sigaction(SIGILL, &saved, nullptr);
+    return ready;
+}
+
 // The planner lock. Threaded execution must be set up before FFTW makes its first plan.
 struct Planner {
     std::mutex lock;
-    bool threadsReady = fftw_init_threads() != 0 && fftwf_init_threads() != 0;
+    bool threadsReady = initThreads();
 };
 
 Planner& planner() {
@@ -118,8 +130,8 @@ struct Shape {
 
 // Values along the fastest dimension. Real data in place is padded to the complex length, as
 // FFTW lays out in-place real transforms.
-ptrdiff_t lastExtent(const Shape& shape, Side side, bool inPlace) {
-    ptrdiff_t n = shape.n[shape.rank - 1];
+uint64_t lastExtent(const Shape& shape, Side side, bool inPlace) {
+    auto n = static_cast<uint64_t>(shape.n[shape.rank - 1]);
     switch (side) {
         case Side::complex:
             return n;
@@ -143,18 +155,22 @@ Layout layoutOf(const Shape& shape, Side side, bool inPlace) {
     ptrdiff_t span = 1;
     for (int d = shape.rank - 1; d >= 0; --d) {
         layout.stride[d] = span;
-        span *= d == shape.rank - 1 ? lastExtent(shape, side, inPlace) : shape.n[d];
+        // Fits: only shapes whose footprint passed the size check are laid out.
+        span *= d == shape.rank - 1 ? static_cast<ptrdiff_t>(lastExtent(shape, side, inPlace)) : shape.n[d];
     }
     layout.distance = span;
     return layout;
 }
 
-// Bytes of one buffer over all batches, wide enough never to overflow for int sizes.
-unsigned __int128 footprint(const Shape& shape, Side side, bool inPlace, size_t realBytes) {
-    unsigned __int128 values = static_cast<unsigned __int128>(shape.batch) *
-                               static_cast<unsigned __int128>(lastExtent(shape, side, inPlace));
-    for (int d = 0; d + 1 < shape.rank; ++d) values *= static_cast<unsigned __int128>(shape.n[d]);
-    return values * realBytes * (side == Side::real ? 1 : 2);
+// Bytes of one buffer over all batches. A product past 64 bits gives UINT64_MAX, which every
+// size check refuses.
+uint64_t footprint(const Shape& shape, Side side, bool inPlace, size_t realBytes) {
+    uint64_t bytes = realBytes * (side == Side::real ? 1 : 2);
+    bool overflowed = __builtin_mul_overflow(bytes, static_cast<uint64_t>(shape.batch), &bytes) ||
+                      __builtin_mul_overflow(bytes, lastExtent(shape, side, inPlace), &bytes);
+    for (int d = 0; !overflowed && d + 1 < shape.rank; ++d)
+        overflowed = __builtin_mul_overflow(bytes, static_cast<uint64_t>(shape.n[d]), &bytes);
+    return overflowed ? UINT64_MAX : bytes;
 }
 
 class PlanBase {
@@ -190,8 +206,8 @@ public:
     }
 
     // Bytes of the plan's largest buffer.
-    static unsigned __int128 largestBuffer(Family family, const Shape& shape) {
-        unsigned __int128 largest = 0;
+    static uint64_t largestBuffer(Family family, const Shape& shape) {
+        uint64_t largest = 0;
         for (bool inPlace : {false, true}) {
             largest = std::max({largest, footprint(shape, inputSide(family), inPlace, sizeof(Real)),
                                 footprint(shape, outputSide(family), inPlace, sizeof(Real))});
@@ -393,16 +409,19 @@ cufftResult guarded(Body body) {
 
 // FFTW aborts the process when memory runs out while it plans, so a plan whose buffers could
 // not be held in the machine's memory is refused before FFTW sees it.
-unsigned __int128 physicalMemory() {
+uint64_t physicalMemory() {
     long pages = sysconf(_SC_PHYS_PAGES);
     long pageBytes = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageBytes <= 0) return PTRDIFF_MAX;
-    return static_cast<unsigned __int128>(pages) * static_cast<unsigned __int128>(pageBytes);
+    uint64_t bytes = 0;
+    bool overflowed =
+        __builtin_mul_overflow(static_cast<uint64_t>(pages), static_cast<uint64_t>(pageBytes), &bytes);
+    return overflowed ? UINT64_MAX : bytes;
 }
 
 template <typename Real>
 cufftResult createPlan(cufftHandle* handle, cufftType kind, Family family, const Shape& shape) {
-    unsigned __int128 largest = FftPlan<Real>::largestBuffer(family, shape);
+    uint64_t largest = FftPlan<Real>::largestBuffer(family, shape);
     if (largest > PTRDIFF_MAX) return CUFFT_INVALID_SIZE;
     if (largest > physicalMemory()) return CUFFT_ALLOC_FAILED;
     auto plan = std::make_shared<FftPlan<Real>>(kind, family, shape);

@@ -9,7 +9,7 @@ trap 'rm -f "$log"' EXIT
 "$java" -Xcheck:jni -Djava.library.path="$libdir" -jar "$console" \
   --class-path "$classpath" --scan-class-path --disable-banner --details=tree "$@" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
-if grep -qiE 'WARNING in native method|WARNING: JNI|FATAL ERROR in native method|checked JNI' "$log"; then
+if grep -qiE 'WARNING in native method|WARNING: JNI|FATAL ERROR in native method|checked JNI|handler modified' "$log"; then
   echo "JNI check reported a problem (see the lines above)"
   exit 1
 fi

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
 namespace cudpprecorder {
 
@@ -24,9 +25,12 @@ void reset() {
 
 namespace {
 
-void put(std::vector<uint64_t>& words, size_t value) { words.push_back(value); }
+// Sizes, handles and seeds; one overload, since size_t is unsigned int on a 32-bit target.
+template <typename T, std::enable_if_t<std::is_unsigned_v<T>, int> = 0>
+void put(std::vector<uint64_t>& words, T value) {
+    words.push_back(value);
+}
 void put(std::vector<uint64_t>& words, int value) { words.push_back(static_cast<uint32_t>(value)); }
-void put(std::vector<uint64_t>& words, unsigned value) { words.push_back(value); }
 template <typename T>
 void put(std::vector<uint64_t>& words, T* address) {
     words.push_back(reinterpret_cast<uintptr_t>(address));

@@ -40,8 +40,9 @@ TEST(CufftPlans, BadSizesAndKindsAreRefusedWithoutWritingThePlan) {
         // More bytes than an address can count.
         {{3, {1 << 30, 1 << 30, 1 << 30}, 1}, CUFFT_C2C, CUFFT_INVALID_SIZE},
         {{1, {INT_MAX}, INT_MAX}, CUFFT_Z2D, CUFFT_INVALID_SIZE},
-        // More bytes than the machine's memory holds.
-        {{3, {1 << 16, 1 << 16, 1 << 16}, 1}, CUFFT_C2C, CUFFT_ALLOC_FAILED},
+        // More bytes than the machine's memory holds; on a 32-bit target, than an address counts.
+        {{3, {1 << 16, 1 << 16, 1 << 16}, 1}, CUFFT_C2C,
+         sizeof(void*) == 4 ? CUFFT_INVALID_SIZE : CUFFT_ALLOC_FAILED},
         {{1, {8}, 1}, 0, CUFFT_INVALID_TYPE},
         {{1, {8}, 1}, 0x2b, CUFFT_INVALID_TYPE},
         {{1, {8}, 1}, 0x6b, CUFFT_INVALID_TYPE},

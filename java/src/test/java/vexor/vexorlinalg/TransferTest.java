@@ -77,9 +77,15 @@ class TransferTest {
         assertEquals(0, VexorLinalg.cublasAlloc(1, 4, a));
         assertEquals(0, VexorLinalg.cublasAlloc(1, 4, b));
         Pointer table = Pointer.to(a.withByteOffset(4), b);
-        assertEquals(0, VexorLinalg.cublasSetVector(2, 8, table, 1, device, 1));
-        long[] addresses = new long[2];
-        assertEquals(0, VexorLinalg.cublasGetVector(2, 8, device, 1, Pointer.to(addresses), 1));
+        // Table entries are native addresses: 4 bytes in a 32-bit VM, 8 in a 64-bit one.
+        int size = Integer.parseInt(System.getProperty("sun.arch.data.model")) / 8;
+        assertEquals(0, VexorLinalg.cublasSetVector(2, size, table, 1, device, 1));
+        ByteBuffer back = ByteBuffer.allocate(2 * size).order(ByteOrder.nativeOrder());
+        assertEquals(0, VexorLinalg.cublasGetVector(2, size, device, 1, Pointer.to(back), 1));
+        // A 32-bit address read back as an int widens the way the Pointer stores it.
+        long[] addresses = size == 4
+                ? new long[] {back.getInt(0), back.getInt(4)}
+                : new long[] {back.getLong(0), back.getLong(8)};
         assertEquals(a.getNativePointer() + 4, addresses[0]);
         assertEquals(b.getNativePointer(), addresses[1]);
         assertEquals(0, VexorLinalg.cublasFree(a));

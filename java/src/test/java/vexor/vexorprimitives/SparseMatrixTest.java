@@ -97,8 +97,9 @@ class SparseMatrixTest {
         }
     }
 
+    // A 32-bit target keeps the low 32 bits of a size: 2^40 + 4 is 4 there, too many on both widths.
     @ParameterizedTest(name = "nnz={0}")
-    @ValueSource(longs = {4, 1L << 40})
+    @ValueSource(longs = {4, (1L << 40) + 4})
     void hostArraysShorterThanTheSizesAreRefusedUnread(long nnz) {
         CUDPPHandle matrix = new CUDPPHandle();
         assertEquals(VexorPrimitives.PRIMITIVES_BINDING_ERROR, VexorPrimitives.cudppSparseMatrix(matrix,
