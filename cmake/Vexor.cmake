@@ -23,3 +23,6 @@ function(vexor_binding_library name)
       OUTPUT_NAME ${name})
   endif()
 endfunction()
+
+# What -Xcheck:jni prints when a native method misuses JNI: any of it fails a Java test.
+set(VEXOR_JNI_WARNINGS "WARNING in native method|WARNING: JNI|FATAL ERROR in native method|handler modified")
