@@ -26,3 +26,19 @@ endfunction()
 
 # What -Xcheck:jni prints when a native method misuses JNI: any of it fails a Java test.
 set(VEXOR_JNI_WARNINGS "WARNING in native method|WARNING: JNI|FATAL ERROR in native method|handler modified")
+
+# vexor_binding_objects(NAME SOURCES... [HEADERS dir...] [LINK lib...]): a binding's objects,
+# for its shared library and for its native tests. HEADERS holds the bound library's headers
+# (searched first, so that no other folder's header of the same name stands in for them);
+# otherwise they come with the LINK targets.
+function(vexor_binding_objects name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;HEADERS;LINK" ${ARGN})
+  add_library(${name} OBJECT ${ARG_SOURCES})
+  if(ARG_HEADERS)
+    target_include_directories(${name} SYSTEM BEFORE PUBLIC ${ARG_HEADERS})
+  endif()
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC vexor_common ${ARG_LINK})
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_compile_options(${name} PRIVATE -ffunction-sections -fdata-sections)
+endfunction()

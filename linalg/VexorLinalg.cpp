@@ -5,6 +5,7 @@
 #include <cublas.h>
 
 #include "Identifiers.hpp"
+#include "HostMemoryLookups.hpp"
 #include "JniCore.hpp"
 #include "Logger.hpp"
 #include "PointerData.hpp"
@@ -26,17 +27,6 @@ jfieldID cuDoubleComplex_y = nullptr;
 
 namespace {
 
-const MemberLookup bufferMembers[] = {
-    {"isDirect", "()Z", nullptr, &Buffer_isDirect},
-    {"hasArray", "()Z", nullptr, &Buffer_hasArray},
-    {"array", "()Ljava/lang/Object;", nullptr, &Buffer_array},
-};
-const MemberLookup pointerMembers[] = {
-    {"nativePointer", "J", &Pointer_nativePointer, nullptr},
-    {"buffer", "Ljava/nio/Buffer;", &Pointer_buffer, nullptr},
-    {"pointers", "[Lvexor/Pointer;", &Pointer_pointers, nullptr},
-    {"byteOffset", "J", &Pointer_byteOffset, nullptr},
-};
 const MemberLookup complexMembers[] = {
     {"x", "F", &cuComplex_x, nullptr},
     {"y", "F", &cuComplex_y, nullptr},

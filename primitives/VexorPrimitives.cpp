@@ -9,6 +9,7 @@
 
 #include "Convention.hpp"
 #include "Identifiers.hpp"
+#include "HostMemoryLookups.hpp"
 #include "JniCore.hpp"
 #include "Logger.hpp"
 #include "PointerData.hpp"
@@ -37,17 +38,6 @@ const MemberLookup configurationMembers[] = {
 };
 const MemberLookup handleMembers[] = {
     {"nativeID", "J", &CUDPPHandle_nativeID, nullptr},
-};
-const MemberLookup pointerMembers[] = {
-    {"nativePointer", "J", &Pointer_nativePointer, nullptr},
-    {"buffer", "Ljava/nio/Buffer;", &Pointer_buffer, nullptr},
-    {"pointers", "[Lvexor/Pointer;", &Pointer_pointers, nullptr},
-    {"byteOffset", "J", &Pointer_byteOffset, nullptr},
-};
-const MemberLookup bufferMembers[] = {
-    {"isDirect", "()Z", nullptr, &Buffer_isDirect},
-    {"hasArray", "()Z", nullptr, &Buffer_hasArray},
-    {"array", "()Ljava/lang/Object;", nullptr, &Buffer_array},
 };
 const ClassLookup lookups[] = {
     {"vexor/vexorprimitives/CUDPPConfiguration", configurationMembers, 4},
