@@ -1,30 +1,19 @@
-// Fixture of the BLAS binding's native tests: the library's JNI_OnLoad run against the
-// test JVM, a local frame per test, and a started CUBLAS.
+// Fixture of the BLAS binding's native tests: the binding fixture, and no status pending.
 #ifndef VEXOR_TEST_LINALG_FIXTURE_HPP
 #define VEXOR_TEST_LINALG_FIXTURE_HPP
 
 #include <gtest/gtest.h>
 
+#include "BindingFixture.hpp"
 #include "Jvm.hpp"
 #include "Logger.hpp"
 #include "VexorLinalg.hpp"
 
-extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved);
-
-class LinalgTest : public ::testing::Test {
+class LinalgTest : public vexortest::BindingTest {
 protected:
-    JNIEnv* env = vexortest::env();
-
     void SetUp() override {
-        ASSERT_EQ(JNI_OnLoad(vexortest::vm(), nullptr), 0x00010004);
-        env->PushLocalFrame(256);
-        Logger::setLogLevel(LEVEL_ERRORS);
+        BindingTest::SetUp();
         vexorLinalgStatus = 0;
-    }
-    void TearDown() override {
-        Logger::setLogLevel(LEVEL_ERRORS);
-        env->ExceptionClear();
-        env->PopLocalFrame(nullptr);
     }
 };
 

@@ -9,30 +9,23 @@
 #include <vector>
 
 #include "CudppRecorder.hpp"
+#include "BindingFixture.hpp"
 #include "Jvm.hpp"
 #include "Logger.hpp"
 #include "VexorPrimitives.hpp"
 
-extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved);
-
 // CUDPP's no-plan handle 0xC0DABAD1 as nativeID holds it: zero-extended, positive.
 constexpr jlong kNoPlan = 3235560145LL;
 
-class PrimitivesTest : public ::testing::Test {
+class PrimitivesTest : public vexortest::BindingTest {
 protected:
-    JNIEnv* env = vexortest::env();
-
     void SetUp() override {
-        ASSERT_EQ(JNI_OnLoad(vexortest::vm(), nullptr), 0x00010004);
-        env->PushLocalFrame(256);
-        Logger::setLogLevel(LEVEL_ERRORS);
+        BindingTest::SetUp();
         cudpprecorder::reset();
     }
     void TearDown() override {
         cudpprecorder::reset();
-        Logger::setLogLevel(LEVEL_ERRORS);
-        env->ExceptionClear();
-        env->PopLocalFrame(nullptr);
+        BindingTest::TearDown();
     }
 
     // Answers every CUDPP call with `result` without running the stand-in.

@@ -5,27 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include "BindingFixture.hpp"
 #include "Jvm.hpp"
 #include "Logger.hpp"
 #include "RecordingCufft.hpp"
 #include "VexorSpectral.hpp"
 
-extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved);
-
-class SpectralTest : public ::testing::Test {
+class SpectralTest : public vexortest::BindingTest {
 protected:
-    JNIEnv* env = vexortest::env();
-
     void SetUp() override {
-        ASSERT_EQ(JNI_OnLoad(vexortest::vm(), nullptr), 0x00010004);
-        env->PushLocalFrame(256);
-        Logger::setLogLevel(LEVEL_ERRORS);
+        BindingTest::SetUp();
         RecordingCufft::reset();
-    }
-    void TearDown() override {
-        Logger::setLogLevel(LEVEL_ERRORS);
-        env->ExceptionClear();
-        env->PopLocalFrame(nullptr);
     }
 
     jobject newHandle(jint plan) {
