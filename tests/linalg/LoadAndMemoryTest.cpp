@@ -14,8 +14,6 @@ using vexortest::StdoutCapture;
 
 namespace {
 
-using vexortest::LookupRecorder;
-
 const std::vector<std::string> lookupOrder = {
     "class java/nio/Buffer", "method isDirect ()Z", "method hasArray ()Z", "method array ()Ljava/lang/Object;",
     "class vexor/Pointer", "field nativePointer J", "field buffer Ljava/nio/Buffer;",
@@ -24,22 +22,18 @@ const std::vector<std::string> lookupOrder = {
     "class vexor/vexorlinalg/cuDoubleComplex", "field x D", "field y D"};
 
 TEST_F(LinalgTest, LoadLooksUpInOrderAndWritesNothing) {
-    LookupRecorder recorder(env, "");
-    vexortest::FakeVm vm(recorder.fake.get());
-    StdoutCapture out;
-    EXPECT_EQ(JNI_OnLoad(vm.get(), nullptr), 0x00010004);
-    EXPECT_EQ(out.text(), "");
-    EXPECT_EQ(LookupRecorder::first(lookupOrder.size()), lookupOrder);
+    vexortest::LoadRun run = vexortest::loadWith(env, "", LEVEL_ERRORS);
+    EXPECT_EQ(run.result, 0x00010004);
+    EXPECT_EQ(run.output, "");
+    run.lookups.resize(std::min(run.lookups.size(), lookupOrder.size()));  // then the element classes
+    EXPECT_EQ(run.lookups, lookupOrder);
 }
 
 TEST_F(LinalgTest, RefusedEnvironmentEndsTheLoadSilently) {
-    LookupRecorder recorder(env, "");
-    vexortest::FakeVm vm(recorder.fake.get(), JNI_EVERSION);
-    Logger::setLogLevel(LEVEL_MEMORY);
-    StdoutCapture out;
-    EXPECT_EQ(JNI_OnLoad(vm.get(), nullptr), -1);
-    EXPECT_EQ(out.text(), "");
-    EXPECT_TRUE(LookupRecorder::seen.empty());
+    vexortest::LoadRun run = vexortest::loadWith(env, "", LEVEL_MEMORY, JNI_EVERSION);
+    EXPECT_EQ(run.result, -1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_TRUE(run.lookups.empty());
 }
 
 struct LoadFailure {
@@ -52,14 +46,10 @@ class LoadFailures : public LinalgTest, public ::testing::WithParamInterface<Loa
 
 TEST_P(LoadFailures, FirstMissingLookupIsLoggedAndEndsTheLoad) {
     const LoadFailure& c = GetParam();
-    LookupRecorder recorder(env, c.failing);
-    vexortest::FakeVm vm(recorder.fake.get());
-    Logger::setLogLevel(LEVEL_LIFECYCLE);
-    StdoutCapture out;
-    EXPECT_EQ(JNI_OnLoad(vm.get(), nullptr), -1);
-    EXPECT_EQ(out.text(), std::string("Initializing VexorLinalg\n") + c.line);
-    EXPECT_EQ(LookupRecorder::seen.back(), c.lastLookup);
-    env->ExceptionClear();
+    vexortest::LoadRun run = vexortest::loadWith(env, c.failing, LEVEL_LIFECYCLE);
+    EXPECT_EQ(run.result, -1);
+    EXPECT_EQ(run.output, std::string("Initializing VexorLinalg\n") + c.line);
+    EXPECT_EQ(run.lookups.back(), c.lastLookup);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,7 +12,6 @@ using vexortest::StdoutCapture;
 
 namespace {
 
-using vexortest::LookupRecorder;
 
 const std::vector<std::string> lookupOrder = {"class vexor/vexorprimitives/CUDPPConfiguration",
                                               "field algorithm I",
@@ -34,12 +33,11 @@ const std::vector<std::string> lookupOrder = {"class vexor/vexorprimitives/CUDPP
 using PrimitivesLoadTest = PrimitivesTest;
 
 TEST_F(PrimitivesLoadTest, LooksUpTheTwelveIdentifiersInOrderAndWritesNothingAtLevelOne) {
-    LookupRecorder recorder(env, "");
-    vexortest::FakeVm vm(recorder.fake.get());
-    StdoutCapture out;
-    EXPECT_EQ(JNI_OnLoad(vm.get(), nullptr), 0x00010004);
-    EXPECT_EQ(out.text(), "");
-    EXPECT_EQ(LookupRecorder::first(lookupOrder.size()), lookupOrder);
+    vexortest::LoadRun run = vexortest::loadWith(env, "", LEVEL_ERRORS);
+    EXPECT_EQ(run.result, 0x00010004);
+    EXPECT_EQ(run.output, "");
+    run.lookups.resize(std::min(run.lookups.size(), lookupOrder.size()));  // then the element classes
+    EXPECT_EQ(run.lookups, lookupOrder);
 }
 
 TEST_F(PrimitivesLoadTest, StartUpLineAtLifecycleLevel) {
@@ -50,13 +48,10 @@ TEST_F(PrimitivesLoadTest, StartUpLineAtLifecycleLevel) {
 }
 
 TEST_F(PrimitivesLoadTest, RefusedEnvironmentEndsTheLoadSilently) {
-    LookupRecorder recorder(env, "");
-    vexortest::FakeVm vm(recorder.fake.get(), JNI_EVERSION);
-    Logger::setLogLevel(LEVEL_MEMORY);
-    StdoutCapture out;
-    EXPECT_EQ(JNI_OnLoad(vm.get(), nullptr), -1);
-    EXPECT_EQ(out.text(), "");
-    EXPECT_TRUE(LookupRecorder::seen.empty());
+    vexortest::LoadRun run = vexortest::loadWith(env, "", LEVEL_MEMORY, JNI_EVERSION);
+    EXPECT_EQ(run.result, -1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_TRUE(run.lookups.empty());
 }
 
 struct LoadFailure {
@@ -71,14 +66,10 @@ class PrimitivesLoadFailures : public PrimitivesTest, public ::testing::WithPara
 
 TEST_P(PrimitivesLoadFailures, FirstMissingLookupIsLoggedAndEndsTheLoad) {
     const LoadFailure& c = GetParam();
-    LookupRecorder recorder(env, c.failing);
-    vexortest::FakeVm vm(recorder.fake.get());
-    Logger::setLogLevel(LEVEL_LIFECYCLE);
-    StdoutCapture out;
-    EXPECT_EQ(JNI_OnLoad(vm.get(), nullptr), -1);
-    EXPECT_EQ(out.text(), std::string("Initializing VexorPrimitives\n") + c.line);
-    EXPECT_EQ(LookupRecorder::seen.back(), c.lastLookup);
-    env->ExceptionClear();
+    vexortest::LoadRun run = vexortest::loadWith(env, c.failing, LEVEL_LIFECYCLE);
+    EXPECT_EQ(run.result, -1);
+    EXPECT_EQ(run.output, std::string("Initializing VexorPrimitives\n") + c.line);
+    EXPECT_EQ(run.lookups.back(), c.lastLookup);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,20 +10,15 @@ using vexortest::StdoutCapture;
 
 namespace {
 
-// Records the classes and fields looked up (with their signatures), and fails the one named.
-using vexortest::LookupRecorder;
-
 const std::vector<std::string> lookupOrder = {"class vexor/vexorspectral/cufftHandle", "field plan I",
                                               "class vexor/Pointer", "field nativePointer J",
                                               "field byteOffset J"};
 
 TEST_F(SpectralTest, LoadLooksUpInOrderAndIsSilentAtTheInitialLevel) {
-    LookupRecorder recorder(env, "");
-    vexortest::FakeVm vm(recorder.fake.get());
-    StdoutCapture out;
-    EXPECT_EQ(JNI_OnLoad(vm.get(), nullptr), 0x00010004);
-    EXPECT_EQ(out.text(), "");
-    EXPECT_EQ(LookupRecorder::seen, lookupOrder);
+    vexortest::LoadRun run = vexortest::loadWith(env, "", LEVEL_ERRORS);
+    EXPECT_EQ(run.result, 0x00010004);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.lookups, lookupOrder);
     EXPECT_NE(cufftHandle_plan, nullptr);
 }
 
@@ -35,13 +30,10 @@ TEST_F(SpectralTest, LoadWritesItsStartUpLineAtLifecycleLevel) {
 }
 
 TEST_F(SpectralTest, RefusedEnvironmentEndsTheLoadSilently) {
-    LookupRecorder recorder(env, "");
-    vexortest::FakeVm vm(recorder.fake.get(), JNI_EVERSION);
-    Logger::setLogLevel(LEVEL_MEMORY);
-    StdoutCapture out;
-    EXPECT_EQ(JNI_OnLoad(vm.get(), nullptr), -1);
-    EXPECT_EQ(out.text(), "");
-    EXPECT_TRUE(LookupRecorder::seen.empty());
+    vexortest::LoadRun run = vexortest::loadWith(env, "", LEVEL_MEMORY, JNI_EVERSION);
+    EXPECT_EQ(run.result, -1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_TRUE(run.lookups.empty());
 }
 
 struct LoadFailure {
@@ -54,15 +46,10 @@ class LoadFailures : public SpectralTest, public ::testing::WithParamInterface<L
 
 TEST_P(LoadFailures, FirstMissingLookupIsLoggedAndEndsTheLoad) {
     const LoadFailure& c = GetParam();
-    LookupRecorder recorder(env, c.failing);
-    vexortest::FakeVm vm(recorder.fake.get());
-    Logger::setLogLevel(LEVEL_LIFECYCLE);
-    StdoutCapture out;
-    EXPECT_EQ(JNI_OnLoad(vm.get(), nullptr), -1);
-    EXPECT_EQ(out.text(), std::string("Initializing VexorSpectral\n") + c.line);
-    EXPECT_EQ(LookupRecorder::seen,
-              std::vector<std::string>(lookupOrder.begin(), lookupOrder.begin() + c.lookupsMade));
-    env->ExceptionClear();
+    vexortest::LoadRun run = vexortest::loadWith(env, c.failing, LEVEL_LIFECYCLE);
+    EXPECT_EQ(run.result, -1);
+    EXPECT_EQ(run.output, std::string("Initializing VexorSpectral\n") + c.line);
+    EXPECT_EQ(run.lookups, std::vector<std::string>(lookupOrder.begin(), lookupOrder.begin() + c.lookupsMade));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,10 +4,14 @@
 #ifndef VEXOR_TEST_LOOKUP_RECORDER_HPP
 #define VEXOR_TEST_LOOKUP_RECORDER_HPP
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "BindingFixture.hpp"
 #include "Jvm.hpp"
+#include "Logger.hpp"
 
 namespace vexortest {
 
@@ -38,6 +42,30 @@ struct LookupRecorder {
         return {seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(std::min(count, seen.size()))};
     }
 };
+
+// One run of the binding's JNI_OnLoad through a fake VM: its lookups fail at `failing`
+// (none when empty), GetEnv answers `getEnvResult`, the log level is `level`.
+struct LoadRun {
+    jint result;
+    std::string output;
+    std::vector<std::string> lookups;
+};
+
+inline LoadRun loadWith(JNIEnv* env, std::string failing, int32_t level, jint getEnvResult = JNI_OK) {
+    LoadRun run{};
+    {
+        LookupRecorder recorder(env, std::move(failing));
+        FakeVm vm(recorder.fake.get(), getEnvResult);
+        Logger::setLogLevel(static_cast<LogLevel>(level));
+        StdoutCapture out;
+        run.result = JNI_OnLoad(vm.get(), nullptr);
+        run.output = out.text();
+        run.lookups = LookupRecorder::seen;
+        Logger::setLogLevel(LEVEL_ERRORS);
+    }
+    env->ExceptionClear();  // the VM's error for a failed lookup
+    return run;
+}
 
 }  // namespace vexortest
 
