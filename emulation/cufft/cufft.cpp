@@ -70,15 +70,28 @@ struct Fftw<double> {
     static constexpr auto release = fftw_free;
 };
 
-// Sets FFTW's threads up. On 32-bit x86 FFTW's set-up probes for SSE2 under a SIGILL handler
-// of its own and puts the old one back with signal(), which drops the flags it was installed
-// with (a JVM's handler would lose SA_SIGINFO), so the process's action is restored whole.
+// Keeps the process's SIGILL action as it was across FFTW's set-up and planning: on 32-bit
+// x86 FFTW probes for SSE2 under a SIGILL handler of its own and puts the old one back with
+// signal(), which drops the flags it was installed with (a JVM's handler would lose
+// SA_SIGINFO), so the action is restored whole.
+class SigillKeeper {
+public:
+    SigillKeeper() : kept_(sigaction(SIGILL, nullptr, &saved_) == 0) {}
+    ~SigillKeeper() {
+        if (kept_) sigaction(SIGILL, &saved_, nullptr);
+    }
+    SigillKeeper(const SigillKeeper&) = delete;
+    SigillKeeper& operator=(const SigillKeeper&) = delete;
+
+private:
+    struct sigaction saved_ {};
+    bool kept_;
+};
+
+// Sets FFTW's threads up.
 bool initThreads() {
-    struct sigaction saved {};
-    bool kept = sigaction(SIGILL, nullptr, &saved) == 0;
-    bool ready = fftw_init_threads() != 0 && fftwf_init_threads() != 0;
-    if (kept) sigaction(SIGILL, &saved, nullptr);
-    return ready;
+    SigillKeeper keeper;
+    return fftw_init_threads() != 0 && fftwf_init_threads() != 0;
 }
 
 // The planner lock. Threaded execution must be set up before FFTW makes its first plan.
@@ -91,6 +104,12 @@ Planner& planner() {
     static Planner* instance = new Planner;  // never destroyed: plans may die during exit
     return *instance;
 }
+
+// Held while FFTW plans: the planner lock, and the SIGILL action kept.
+struct PlanningLock {
+    std::lock_guard<std::mutex> lock{planner().lock};
+    SigillKeeper keeper;
+};
 
 enum class Family { complexToComplex, realToComplex, complexToReal };
 
@@ -224,7 +243,7 @@ public:
         for (int d = 0; d < shape_.rank; ++d) points *= shape_.n[d];
         threads_ = vexor::cufftemu::planThreads(points);
 
-        std::lock_guard guard(planner().lock);
+        PlanningLock guard;
         if (!planner().threadsReady) return CUFFT_SETUP_FAILED;
         Scratch scratch(scratchBytes());
         if (!scratch.ready()) return CUFFT_ALLOC_FAILED;
@@ -309,7 +328,7 @@ private:
         std::atomic<FftwPlan>& variant = slot(direction, inPlace, aligned);
         FftwPlan plan = variant.load(std::memory_order_acquire);
         if (plan != nullptr) return plan;
-        std::lock_guard guard(planner().lock);
+        PlanningLock guard;
         plan = variant.load(std::memory_order_relaxed);
         if (plan != nullptr) return plan;
         Scratch scratch(scratchBytes());
