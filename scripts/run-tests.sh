@@ -2,8 +2,9 @@
 # Installs what is missing, builds, and runs every test on both widths: the native and JUnit
 # suites on x86-64 (build/ or $VEXOR_BUILD_DIR) and on the 32-bit x86 target in Debian's i386
 # JVM (build32/ or $VEXOR_BUILD_DIR-i386), then the stand-ins' tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer (x86-64 only). Every leg runs; the script
-# fails when any of them did.
+# AddressSanitizer and UndefinedBehaviorSanitizer (with LeakSanitizer), a short run of their
+# fuzzers and their concurrent tests under ThreadSanitizer (x86-64 only). Every leg runs; the
+# script fails when any of them did.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VEXOR_BUILD_DIR:-$root/build}
@@ -39,8 +40,12 @@ sanitizer_build() {
 leg "sanitizer build" sanitizer_build
 leg "sanitizer tests" ctest --test-dir "$sanitized" --output-on-failure -j "$jobs"
 
+# The stand-ins' fuzzers (a short run) and their concurrent tests under ThreadSanitizer.
+leg "fuzzers and ThreadSanitizer" env VEXOR_BUILD_DIR="$build" "$root/scripts/run-reliability-native.sh" \
+  "${VEXOR_FUZZ_SECONDS:-60}"
+
 if [ ${#failed[@]} -gt 0 ]; then
   printf 'FAILED: %s\n' "${failed[@]}"
   exit 1
 fi
-echo "All legs passed: x86-64, i386 and sanitizer builds and tests"
+echo "All legs passed: x86-64, i386 and sanitizer builds and tests, fuzzers, ThreadSanitizer"

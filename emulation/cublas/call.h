@@ -6,6 +6,7 @@
 
 #include <cblas.h>
 
+#include <cstdint>
 #include <type_traits>
 
 #include "cublas.h"
@@ -70,21 +71,24 @@ public:
         if (open() && nothingToDo) done_ = true;
     }
 
-    // Device ranges. An empty footprint touches nothing and is not looked up.
-    void device(const void* ptr, size_t bytes) {
-        if (open() && bytes != 0 && !devheap::contains(ptr, bytes)) status_ = rangeError_;
+    // Device ranges. An empty footprint touches nothing and is not looked up. Elements must
+    // sit on their own alignment (a Java Pointer may carry any byte offset, and OpenBLAS
+    // kernels fault on a misaligned vector), as on the device, where such an access fails.
+    void device(const void* ptr, size_t bytes, size_t alignment = 1) {
+        bool aligned = reinterpret_cast<uintptr_t>(ptr) % alignment == 0;
+        if (open() && bytes != 0 && (!aligned || !devheap::contains(ptr, bytes))) status_ = rangeError_;
     }
     template <class T>
     void vector(const T* x, long long n, long long inc) {
-        device(x, devheap::vectorBytes(n, inc, sizeof(T)));
+        device(x, devheap::vectorBytes(n, inc, sizeof(T)), alignof(T));
     }
     template <class T>
     void matrix(const T* a, Shape shape, long long ld) {
-        device(a, devheap::matrixBytes(shape.rows, shape.cols, ld, sizeof(T)));
+        device(a, devheap::matrixBytes(shape.rows, shape.cols, ld, sizeof(T)), alignof(T));
     }
     template <class T>
     void packed(const T* ap, long long n) {
-        device(ap, devheap::vectorBytes(n * (n + 1) / 2, 1, sizeof(T)));
+        device(ap, devheap::vectorBytes(n * (n + 1) / 2, 1, sizeof(T)), alignof(T));
     }
 
     // Runs the work when every check passed and gives the outcome.

@@ -1,6 +1,9 @@
 // Level 1: vector operations. Like reference BLAS they reject no argument and do nothing for
 // n <= 0. The rotation constructions and the modified rotation's parameters live in host
 // memory; those pointers cannot be checked against the heap and are only tested for null.
+#include <initializer_list>
+#include <limits>
+
 #include "backend.h"
 #include "call.h"
 
@@ -72,11 +75,18 @@ void rotm(int n, T* x, int incx, T* y, int incy, const T* param) {
     call.run([&] { Blas<T>::rotm(n, x, incx, y, incy, param); });
 }
 
+// OpenBLAS's rescaling loop never ends on a scale factor of +infinity; NaN means as much (no
+// finite rotation) and comes out as NaN results.
 template <class T>
 void rotmg(T* d1, T* d2, T* x1, const T* y1, T* param) {
     Call call;
     call.require(d1 != nullptr && d2 != nullptr && x1 != nullptr && y1 != nullptr && param != nullptr);
-    call.run([&] { Blas<T>::rotmg(d1, d2, x1, *y1, param); });
+    call.run([&] {
+        for (T* d : {d1, d2}) {
+            if (*d == std::numeric_limits<T>::infinity()) *d = std::numeric_limits<T>::quiet_NaN();
+        }
+        Blas<T>::rotmg(d1, d2, x1, *y1, param);
+    });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // succeeds without looking at the operands.
 #include <climits>
 #include <functional>
+#include <limits>
 
 #include "support.h"
 
@@ -235,6 +236,33 @@ TEST(Checks, ForeignAndFreedDeviceMemoryIsRefused) {
     EXPECT_EQ(cublasGetError(), CUBLAS_STATUS_EXECUTION_FAILED);
     EXPECT_EQ(cublasIsamax(4, onStack, 1), 0);
     EXPECT_EQ(cublasGetError(), CUBLAS_STATUS_EXECUTION_FAILED);
+}
+
+// A Java Pointer may carry any byte offset; kernels fault on misaligned elements, so such a
+// vector is refused like a range outside its allocation, and nothing is touched.
+TEST(Checks, MisalignedOperandsAreRefused) {
+    Buffer<float> b(std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8});
+    auto* odd = reinterpret_cast<float*>(reinterpret_cast<char*>(b.get()) + 1);
+    cublasSswap(2, odd, 1, b.get() + 4, 1);
+    EXPECT_EQ(cublasGetError(), CUBLAS_STATUS_EXECUTION_FAILED);
+    cublasSgemv('N', 2, 2, 1, b.get(), 2, odd, 1, 0, b.get() + 6, 1);
+    EXPECT_EQ(cublasGetError(), CUBLAS_STATUS_EXECUTION_FAILED);
+    EXPECT_EQ(b.download(), (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+// OpenBLAS's rescaling never ends on an infinite scale factor: the construction returns,
+// with NaN results.
+TEST(Checks, ModifiedRotationOfAnInfiniteScaleReturns) {
+    for (int which = 0; which < 2; ++which) {
+        double d[2] = {1, 1}, x1 = 1, y1 = 1, param[5] = {};
+        d[which] = std::numeric_limits<double>::infinity();
+        cublasDrotmg(&d[0], &d[1], &x1, &y1, param);
+        EXPECT_EQ(cublasGetError(), CUBLAS_STATUS_SUCCESS);
+        float f[2] = {1, 1}, fx1 = 1, fy1 = 1, fparam[5] = {};
+        f[which] = std::numeric_limits<float>::infinity();
+        cublasSrotmg(&f[0], &f[1], &fx1, &fy1, fparam);
+        EXPECT_EQ(cublasGetError(), CUBLAS_STATUS_SUCCESS);
+    }
 }
 
 }  // namespace
