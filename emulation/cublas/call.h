@@ -6,6 +6,7 @@
 
 #include <cblas.h>
 
+#include <atomic>
 #include <cstdint>
 #include <type_traits>
 
@@ -14,7 +15,10 @@
 
 namespace vexor::cublasemu {
 
-bool started();
+// Started is one process-wide flag, read inline: every call asks first, and small calls
+// (n 0 included) are measured against an empty JNI call.
+inline std::atomic<bool> running __attribute__((visibility("hidden"))){false};
+inline bool started() { return running.load(std::memory_order_acquire); }
 void recordError(cublasStatus status);
 
 template <class T>

@@ -12,12 +12,9 @@
 namespace vexor::cublasemu {
 namespace {
 
-std::atomic<bool> running{false};
 thread_local cublasStatus lastError = CUBLAS_STATUS_SUCCESS;
 
 }  // namespace
-
-bool started() { return running.load(std::memory_order_acquire); }
 
 void recordError(cublasStatus status) { lastError = status; }
 
