@@ -16,10 +16,12 @@ jobs=${VEXOR_JOBS:-$(nproc)}
 "$root/scripts/setup.sh"
 
 failed=()
+legs=0
 leg() {  # leg NAME COMMAND...: runs one leg, remembering a failure
   local name=$1
   shift
   echo "== $name"
+  legs=$((legs + 1))
   "$@" || failed+=("$name")
 }
 
@@ -44,8 +46,9 @@ leg "sanitizer tests" ctest --test-dir "$sanitized" --output-on-failure -j "$job
 leg "fuzzers and ThreadSanitizer" env VEXOR_BUILD_DIR="$build" "$root/scripts/run-reliability-native.sh" \
   "${VEXOR_FUZZ_SECONDS:-60}"
 
+echo "x86-64, i386 and sanitizer builds and tests, fuzzers, ThreadSanitizer:"
+echo "legs: $((legs - ${#failed[@]})) passed, ${#failed[@]} failed"
 if [ ${#failed[@]} -gt 0 ]; then
   printf 'FAILED: %s\n' "${failed[@]}"
   exit 1
 fi
-echo "All legs passed: x86-64, i386 and sanitizer builds and tests, fuzzers, ThreadSanitizer"
