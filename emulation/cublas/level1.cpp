@@ -1,6 +1,7 @@
 // Level 1: vector operations. Like reference BLAS they reject no argument and do nothing for
 // n <= 0. The rotation constructions and the modified rotation's parameters live in host
-// memory; those pointers cannot be checked against the heap and are only tested for null.
+// memory; those pointers are tested for null, and against the heap only where they start
+// inside an allocation.
 #include <initializer_list>
 #include <limits>
 
@@ -54,10 +55,17 @@ void rot(Rotate rotate, int n, T* x, int incx, T* y, int incy, C c, S s) {
                 y, incy);
 }
 
+// Host scalars: a range that starts inside an allocation must fit in it.
+template <class... T>
+bool scalarsFit(T*... scalars) {
+    return (devheap::hostRangeFits(scalars, sizeof(T)) && ...);
+}
+
 template <class T>
 void rotg(T* a, T* b, T* c, T* s) {
     Call call;
     call.require(a != nullptr && b != nullptr && c != nullptr && s != nullptr);
+    call.fail(!scalarsFit(a, b, c, s), CUBLAS_STATUS_EXECUTION_FAILED);
     call.run([&] { Blas<T>::rotg(a, b, c, s); });
 }
 
@@ -72,6 +80,10 @@ void rotm(int n, T* x, int incx, T* y, int incy, const T* param) {
     call.quickReturnIf(param != nullptr && param[kRotmFlag] == kRotmIdentity);
     call.vector(x, n, incx);
     call.vector(y, n, incy);
+    // OpenBLAS walks equal positive strides with an int index that passes n * inc, so a
+    // stride near INT_MAX wraps it and the walk runs off through memory. One element has no
+    // stride to speak of: it goes as a stride of 1.
+    if (n == 1) incx = incy = 1;
     call.run([&] { Blas<T>::rotm(n, x, incx, y, incy, param); });
 }
 
@@ -157,6 +169,7 @@ void cublasDrotg(double* sa, double* sb, double* sc, double* ss) { rotg(sa, sb, 
 void cublasCrotg(C* pca, C cb, float* psc, C* pcs) {
     Call call;
     call.require(pca != nullptr && psc != nullptr && pcs != nullptr);
+    call.fail(!scalarsFit(pca, psc, pcs), CUBLAS_STATUS_EXECUTION_FAILED);
     call.run([&] { Blas<C>::rotg(pca, &cb, psc, pcs); });
 }
 

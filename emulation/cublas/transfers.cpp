@@ -1,6 +1,7 @@
 // Vector and matrix transfers between host and device memory. Both live in this process, so a
 // transfer is a copy: one memcpy when both sides are contiguous, else element by element (a
-// vector) or column by column (a matrix). Only the device side can be checked against the heap.
+// vector) or column by column (a matrix). The device side is checked against the heap; the
+// host side only where it starts inside an allocation.
 #include <cstring>
 
 #include "call.h"
@@ -64,7 +65,8 @@ cublasStatus transferVector(Direction dir, int n, int elemSize, const void* x, i
     call.require(n >= 0 && elemSize > 0 && incx > 0 && incy > 0);
     call.quickReturnIf(n == 0);
     const void* host = dir == Direction::toDevice ? x : y;
-    call.fail(host == nullptr, CUBLAS_STATUS_MAPPING_ERROR);
+    size_t hostBytes = devheap::vectorBytes(n, dir == Direction::toDevice ? incx : incy, elemSize);
+    call.fail(host == nullptr || !devheap::hostRangeFits(host, hostBytes), CUBLAS_STATUS_MAPPING_ERROR);
     const void* device = dir == Direction::toDevice ? y : x;
     int inc = dir == Direction::toDevice ? incy : incx;
     call.device(device, devheap::vectorBytes(n, inc, elemSize));
@@ -78,7 +80,8 @@ cublasStatus transferMatrix(Direction dir, int rows, int cols, int elemSize, con
     call.require(leadingOk(lda, rows) && leadingOk(ldb, rows));
     call.quickReturnIf(rows == 0 || cols == 0);
     const void* host = dir == Direction::toDevice ? a : b;
-    call.fail(host == nullptr, CUBLAS_STATUS_MAPPING_ERROR);
+    size_t hostBytes = devheap::matrixBytes(rows, cols, dir == Direction::toDevice ? lda : ldb, elemSize);
+    call.fail(host == nullptr || !devheap::hostRangeFits(host, hostBytes), CUBLAS_STATUS_MAPPING_ERROR);
     const void* device = dir == Direction::toDevice ? b : a;
     int ld = dir == Direction::toDevice ? ldb : lda;
     call.device(device, devheap::matrixBytes(rows, cols, ld, elemSize));

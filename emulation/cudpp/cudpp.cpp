@@ -6,8 +6,9 @@
 // - a plan of another algorithm than the call needs: CUDPP_ERROR_ILLEGAL_CONFIGURATION;
 // - a call larger than its plan (elements, rows), rows that would overlap (more elements
 //   than the row pitch), keyBits outside 1..32 for unsigned keys, sort values overlapping the
-//   keys, a device range outside the heap or not aligned to its element type, a null out
-//   pointer for a new handle, memory exhausted: CUDPP_ERROR_UNKNOWN.
+//   keys, a device range outside the heap or not aligned to its element type, a sparse
+//   matrix's host array that starts inside a device allocation and runs past its end, a null
+//   out pointer for a new handle, memory exhausted: CUDPP_ERROR_UNKNOWN.
 // An input that overlaps the output (other than a scan in place) is read from a copy. A
 // random-number plan's seed is 0 until cudppRandSeed sets it.
 
@@ -228,6 +229,10 @@ CUDPPResult cudppSparseMatrix(CUDPPHandle* sparseMatrixHandle, CUDPPConfiguratio
         CUDPPDatatype type;
         if (!sparseMatrixDatatype(config, type)) return CUDPP_ERROR_ILLEGAL_CONFIGURATION;
         if (A == nullptr || h_rowIndices == nullptr || h_indices == nullptr) return CUDPP_ERROR_UNKNOWN;
+        if (!vexor::devheap::hostRangeFits(A, footprint(numNonZeroElements, elementSize(type))) ||
+            !vexor::devheap::hostRangeFits(h_rowIndices, footprint(numRows, sizeof(unsigned))) ||
+            !vexor::devheap::hostRangeFits(h_indices, footprint(numNonZeroElements, sizeof(unsigned))))
+            return CUDPP_ERROR_UNKNOWN;
         std::shared_ptr<SparseMatrix> matrix =
             makeSparseMatrix(type, numNonZeroElements, numRows, A, h_rowIndices, h_indices);
         if (matrix == nullptr) return CUDPP_ERROR_ILLEGAL_CONFIGURATION;

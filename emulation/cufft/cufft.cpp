@@ -88,8 +88,21 @@ private:
     bool kept_;
 };
 
-// Sets FFTW's threads up.
+// FFTW's SSE2 probes: exported by Debian's builds but not declared in fftw3.h, so weak, and
+// skipped where a build lacks them.
+extern "C" int fftw_have_simd_sse2(void) __attribute__((weak));
+extern "C" int fftwf_have_simd_sse2(void) __attribute__((weak));
+
+// Sets FFTW's threads up, after running its SSE2 probes (which cache their answer) each on
+// its own under a kept action. A probe's signal() leaves the JVM's handler without its
+// SA_SIGINFO until the keeper restores it, and a JVM under -Xcheck:jni that looks then warns
+// "SIGILL handler modified": probed inside a first planning, that lasted over a millisecond
+// and one JVM in five warned; on its own it lasts microseconds.
 bool initThreads() {
+    for (auto probe : {fftw_have_simd_sse2, fftwf_have_simd_sse2}) {
+        SigillKeeper keeper;
+        if (probe != nullptr) probe();
+    }
     SigillKeeper keeper;
     return fftw_init_threads() != 0 && fftwf_init_threads() != 0;
 }

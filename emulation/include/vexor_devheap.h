@@ -42,6 +42,13 @@ inline bool contains(const void* ptr, size_t bytes) {
     return bytes == SIZE_MAX ? false : vexorDevContains(ptr, bytes) != 0;
 }
 
+// Host memory cannot be checked and is used as given, except where it starts inside a live
+// allocation (device memory passed as host memory, which works here): then, as on the
+// device side, the whole range must lie in that allocation.
+inline bool hostRangeFits(const void* ptr, size_t bytes) {
+    return bytes == 0 || vexorDevContains(ptr, 0) == 0 || contains(ptr, bytes);
+}
+
 }  // namespace vexor::devheap
 #endif
 
