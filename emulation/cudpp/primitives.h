@@ -20,10 +20,10 @@ struct ScanSpec {
 // Prefix scan of n elements; out may equal in. With headFlags, a non-zero flag starts a new
 // segment at its element (segments are the same in both directions; a backward scan runs
 // from each segment's last element to its head).
-void scan(const ScanSpec& spec, void* out, const void* in, size_t n, const unsigned* headFlags = nullptr);
+void scan(const ScanSpec& setup, void* out, const void* in, size_t n, const unsigned* headFlags = nullptr);
 
 // The scan on each of `rows` rows of n elements, row r starting pitch * r elements in.
-void multiScan(const ScanSpec& spec, void* out, const void* in, size_t n, size_t rows, size_t pitch);
+void multiScan(const ScanSpec& setup, void* out, const void* in, size_t n, size_t rows, size_t pitch);
 
 // Copies the elements whose flag is non-zero to out, in order (reversed when backward), and
 // returns their count. out must not overlap the inputs.

@@ -65,37 +65,37 @@ void scanKernel(Out out, In in, size_t n, bool inclusive, Heads heads) {
 }
 
 template <typename Op, typename T>
-void scanTyped(const ScanSpec& spec, T* out, const T* in, size_t n, const unsigned* flags) {
+void scanTyped(const ScanSpec& setup, T* out, const T* in, size_t n, const unsigned* flags) {
     inDirection(
-        spec.backward, n,
+        setup.backward, n,
         [&](auto o, auto i) {
             if (flags == nullptr)
-                scanKernel<Op, T>(o, i, n, spec.inclusive, NoHeads{});
-            else if (spec.backward)
-                scanKernel<Op, T>(o, i, n, spec.inclusive, BackwardHeads{flags, n});
+                scanKernel<Op, T>(o, i, n, setup.inclusive, NoHeads{});
+            else if (setup.backward)
+                scanKernel<Op, T>(o, i, n, setup.inclusive, BackwardHeads{flags, n});
             else
-                scanKernel<Op, T>(o, i, n, spec.inclusive, ForwardHeads{flags});
+                scanKernel<Op, T>(o, i, n, setup.inclusive, ForwardHeads{flags});
         },
         out, in);
 }
 
 }  // namespace
 
-void scan(const ScanSpec& spec, void* out, const void* in, size_t n, const unsigned* headFlags) {
-    visitDatatype(spec.datatype, [&](auto type) {
+void scan(const ScanSpec& setup, void* out, const void* in, size_t n, const unsigned* headFlags) {
+    visitDatatype(setup.datatype, [&](auto type) {
         using T = typename decltype(type)::type;
-        visitOperator(spec.op, [&](auto op) {
-            scanTyped<decltype(op)>(spec, static_cast<T*>(out), static_cast<const T*>(in), n, headFlags);
+        visitOperator(setup.op, [&](auto op) {
+            scanTyped<decltype(op)>(setup, static_cast<T*>(out), static_cast<const T*>(in), n, headFlags);
         });
     });
 }
 
-void multiScan(const ScanSpec& spec, void* out, const void* in, size_t n, size_t rows, size_t pitch) {
-    size_t rowBytes = pitch * elementSize(spec.datatype);
+void multiScan(const ScanSpec& setup, void* out, const void* in, size_t n, size_t rows, size_t pitch) {
+    size_t rowBytes = pitch * elementSize(setup.datatype);
     // Rows are independent; each row's scan splits further when it is long.
     tbb::parallel_for(tbb::blocked_range<size_t>(0, rows), [&](const tbb::blocked_range<size_t>& r) {
         for (size_t row = r.begin(); row != r.end(); ++row)
-            scan(spec, static_cast<char*>(out) + row * rowBytes,
+            scan(setup, static_cast<char*>(out) + row * rowBytes,
                  static_cast<const char*>(in) + row * rowBytes, n);
     });
 }

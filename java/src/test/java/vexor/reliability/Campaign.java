@@ -75,16 +75,16 @@ final class Campaign {
     // each CUDPP algorithm whenever none is left, and keeps two sparse matrices, for calls to
     // find their way past the handle checks.
     private void replenish() {
-        for (int[] spec : FFT_PLANS) {
-            if (resources.fftPlans.containsValue(spec[2])) continue;
+        for (int[] planShape : FFT_PLANS) {
+            if (resources.fftPlans.containsValue(planShape[2])) continue;
             cufftHandle handle = new cufftHandle();
-            int n = spec[1];
-            int result = spec[0] == 1 ? VexorSpectral.cufftPlan1d(handle, n, spec[2], 2)
-                    : spec[0] == 2 ? VexorSpectral.cufftPlan2d(handle, n, n, spec[2])
-                            : VexorSpectral.cufftPlan3d(handle, n, n, n, spec[2]);
+            int n = planShape[1];
+            int result = planShape[0] == 1 ? VexorSpectral.cufftPlan1d(handle, n, planShape[2], 2)
+                    : planShape[0] == 2 ? VexorSpectral.cufftPlan2d(handle, n, n, planShape[2])
+                            : VexorSpectral.cufftPlan3d(handle, n, n, n, planShape[2]);
             nativeCalls++;
             assertEquals(0, result);
-            resources.fftPlans.put(handle.getPlan(), spec[2]);
+            resources.fftPlans.put(handle.getPlan(), planShape[2]);
         }
         // A 4 x 4 matrix in compressed rows.
         int[] rowStarts = {0, 1, 3, 3};
