@@ -82,8 +82,12 @@ public:
         bool aligned = reinterpret_cast<uintptr_t>(ptr) % alignment == 0;
         if (open() && bytes != 0 && (!aligned || !devheap::contains(ptr, bytes))) status_ = rangeError_;
     }
+    // A vector's range; its stride is also made 1 when it holds one element: OpenBLAS's int
+    // arithmetic on strides (negating INT_MIN, n * inc past INT_MAX) runs its kernels off
+    // through memory, and a single element has no stride to speak of.
     template <class T>
-    void vector(const T* x, long long n, long long inc) {
+    void vector(const T* x, long long n, int& inc) {
+        if (n == 1) inc = 1;
         device(x, devheap::vectorBytes(n, inc, sizeof(T)), alignof(T));
     }
     template <class T>

@@ -80,10 +80,6 @@ void rotm(int n, T* x, int incx, T* y, int incy, const T* param) {
     call.quickReturnIf(param != nullptr && param[kRotmFlag] == kRotmIdentity);
     call.vector(x, n, incx);
     call.vector(y, n, incy);
-    // OpenBLAS walks equal positive strides with an int index that passes n * inc, so a
-    // stride near INT_MAX wraps it and the walk runs off through memory. One element has no
-    // stride to speak of: it goes as a stride of 1.
-    if (n == 1) incx = incy = 1;
     call.run([&] { Blas<T>::rotm(n, x, incx, y, incy, param); });
 }
 

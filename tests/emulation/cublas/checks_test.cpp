@@ -250,6 +250,18 @@ TEST(Checks, MisalignedOperandsAreRefused) {
     EXPECT_EQ(b.download(), (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
+// A one-element vector may carry any stride, INT_MIN included (OpenBLAS cannot negate it).
+TEST(Checks, OneElementVectorsTakeAnyStride) {
+    Buffer<double> a(std::vector<double>{1, 0, 2, 0});  // the 2 x 1 complex matrix (1, 2)
+    Buffer<double> x(std::vector<double>{3, 0});
+    Buffer<double> y(std::vector<double>{0, 0, 0, 0});
+    const cuDoubleComplex one{1, 0}, zero{0, 0};
+    auto z = [](const Buffer<double>& b) { return reinterpret_cast<cuDoubleComplex*>(b.get()); };
+    cublasZgemv('N', 2, 1, one, z(a), 2, z(x), INT_MIN, zero, z(y), 1);
+    EXPECT_EQ(cublasGetError(), CUBLAS_STATUS_SUCCESS);
+    EXPECT_EQ(y.download(), (std::vector<double>{3, 0, 6, 0}));
+}
+
 // OpenBLAS's rescaling never ends on an infinite scale factor: the construction returns,
 // with NaN results.
 TEST(Checks, ModifiedRotationOfAnInfiniteScaleReturns) {
