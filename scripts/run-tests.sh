@@ -42,9 +42,11 @@ sanitizer_build() {
 leg "sanitizer build" sanitizer_build
 leg "sanitizer tests" ctest --test-dir "$sanitized" --output-on-failure -j "$jobs"
 
-# The stand-ins' fuzzers (a short run) and their concurrent tests under ThreadSanitizer.
-leg "fuzzers and ThreadSanitizer" env VEXOR_BUILD_DIR="$build" "$root/scripts/run-reliability-native.sh" \
-  "${VEXOR_FUZZ_SECONDS:-60}"
+# The stand-ins' fuzzers (a short, repeatable run: a fixed seed and count of inputs) and their
+# concurrent tests under ThreadSanitizer.
+leg "fuzzers and ThreadSanitizer" env VEXOR_BUILD_DIR="$build" VEXOR_FUZZ_SEED="${VEXOR_FUZZ_SEED:-1}" \
+  VEXOR_FUZZ_RUNS="${VEXOR_FUZZ_RUNS:-100000}" "$root/scripts/run-reliability-native.sh" \
+  "${VEXOR_FUZZ_SECONDS:-120}"
 
 echo "x86-64, i386 and sanitizer builds and tests, fuzzers, ThreadSanitizer:"
 echo "legs: $((legs - ${#failed[@]})) passed, ${#failed[@]} failed"

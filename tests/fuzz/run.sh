@@ -25,7 +25,9 @@ for name in "${fuzzers[@]}"; do
   # New inputs go to the build's corpus; the committed seeds, where there are any, are only read.
   seeds=$fuzz/corpus/${name%_fuzz}
   [ -d "$seeds" ] || seeds=
+  # VEXOR_FUZZ_SEED and VEXOR_FUZZ_RUNS make a run repeatable (CI): the same inputs, in order.
   "$build/bin/$name" "$corpus" ${seeds:+"$seeds"} -max_total_time="$seconds" -timeout=30 \
+    ${VEXOR_FUZZ_SEED:+-seed="$VEXOR_FUZZ_SEED"} ${VEXOR_FUZZ_RUNS:+-runs="$VEXOR_FUZZ_RUNS"} \
     -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$build/artifacts/$name-" \
     >"$build/$name.log" 2>&1 &
   pids+=($!)
