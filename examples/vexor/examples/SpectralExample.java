@@ -22,8 +22,9 @@ final class SpectralExample {
             signal[i] = (float) (Math.cos(2 * Math.PI * tone * t) + 0.25 * Math.sin(2 * Math.PI * 1000 * t) + 0.1);
         }
 
-        System.out.println("FFT library: " + System.getProperty(VexorSpectral.LIBRARY_PROPERTY,
-                VexorSpectral.defaultLibrary()) + " (chosen by -D" + VexorSpectral.LIBRARY_PROPERTY + ")");
+        String chosen = System.getProperty(VexorSpectral.LIBRARY_PROPERTY);
+        System.out.println("FFT library: " + (chosen != null ? chosen + " (set by -D" + VexorSpectral.LIBRARY_PROPERTY + ")"
+                : VexorSpectral.defaultLibrary() + " (the default on this machine)"));
         VexorLinalg.cublasInit();
         Pointer deviceSignal = new Pointer();
         Pointer deviceSpectrum = new Pointer();
