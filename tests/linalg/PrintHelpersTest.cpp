@@ -13,22 +13,10 @@ using vexortest::StdoutCapture;
 
 namespace {
 
-class PrintHelpersTest : public LinalgTest {
+class PrintHelpersTest : public DeviceMemoryTest<16> {
 protected:
-    jobject device = nullptr;
-
-    void SetUp() override {
-        LinalgTest::SetUp();
-        ASSERT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasInitNative(env, nullptr), 0);
-        device = vexortest::newPointer(env);
-        ASSERT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasAllocNative(env, nullptr, 16, 4, device), 0);
-    }
-    void TearDown() override {
-        Java_vexor_vexorlinalg_VexorLinalg_cublasFreeNative(env, nullptr, device);
-        LinalgTest::TearDown();
-    }
     void store(std::vector<float> values) {
-        float* target = static_cast<float*>(getNativePointer(env, device));
+        float* target = deviceFloats();
         for (size_t i = 0; i < values.size(); ++i) target[i] = values[i];
     }
     std::string printMatrix(jint cols, jobject A, jint rows) {

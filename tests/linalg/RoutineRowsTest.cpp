@@ -505,21 +505,8 @@ INSTANTIATE_TEST_SUITE_P(ModifiedRotations, RoutineRows, ::testing::ValuesIn(rot
 
 // ---- what reaches CUBLAS -------------------------------------------------------------------------
 
-class RoutineArguments : public LinalgTest {
+class RoutineArguments : public DeviceMemoryTest<64> {
 protected:
-    jobject device = nullptr;
-
-    void SetUp() override {
-        LinalgTest::SetUp();
-        ASSERT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasInitNative(env, nullptr), 0);
-        device = vexortest::newPointer(env);
-        ASSERT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasAllocNative(env, nullptr, 64, 4, device), 0);
-    }
-    void TearDown() override {
-        Java_vexor_vexorlinalg_VexorLinalg_cublasFreeNative(env, nullptr, device);
-        LinalgTest::TearDown();
-    }
-    float* floats() { return static_cast<float*>(getNativePointer(env, device)); }
     jobject at(jlong byteOffset) {
         return vexortest::newPointer(env, vexortest::getLongField(env, device, "nativePointer"), byteOffset);
     }
@@ -528,21 +515,21 @@ protected:
 TEST_F(RoutineArguments, CharAbove255ArrivesAsItsLow8Bits) {
     // A = [1 2; 3 4] at 0, B = I at 4, C at 8: with U+0154 ('T' in its low bits) C = A^T.
     float values[8] = {1, 3, 2, 4, 1, 0, 0, 1};
-    for (int i = 0; i < 8; ++i) floats()[i] = values[i];
+    for (int i = 0; i < 8; ++i) deviceFloats()[i] = values[i];
     Logger::setLogLevel(LEVEL_CALLS);
     StdoutCapture out;
     Java_vexor_vexorlinalg_VexorLinalg_cublasSgemmNative(env, nullptr, 0x0154, 'N', 2, 2, 2, 1.0f, at(0), 2,
                                                          at(16), 2, 0.0f, at(32), 2);
     EXPECT_EQ(out.text(),
               "Executing cublasSgemm(T, N, 2, 2, 2, 1.000000, 'A', 2, 'B', 2, 0.000000, 'C', 2)\n");
-    EXPECT_EQ(std::vector<float>(floats() + 8, floats() + 12), (std::vector<float>{1, 2, 3, 4}));
+    EXPECT_EQ(std::vector<float>(deviceFloats() + 8, deviceFloats() + 12), (std::vector<float>{1, 2, 3, 4}));
     EXPECT_EQ(cublasGetError(), CUBLAS_STATUS_SUCCESS);
 }
 
 TEST_F(RoutineArguments, PointerReachesCublasAsItsAddressPlusByteOffset) {
-    for (int i = 0; i < 8; ++i) floats()[i] = static_cast<float>(i);
+    for (int i = 0; i < 8; ++i) deviceFloats()[i] = static_cast<float>(i);
     Java_vexor_vexorlinalg_VexorLinalg_cublasSscalNative(env, nullptr, 2, 10.0f, at(16), 1);
-    EXPECT_EQ(std::vector<float>(floats(), floats() + 8), (std::vector<float>{0, 1, 2, 3, 40, 50, 6, 7}));
+    EXPECT_EQ(std::vector<float>(deviceFloats(), deviceFloats() + 8), (std::vector<float>{0, 1, 2, 3, 40, 50, 6, 7}));
     EXPECT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasIsamaxNative(env, nullptr, 4, at(8), 1),
               4);  // 1-based: 50
 }

@@ -12,20 +12,8 @@ using vexortest::StdoutCapture;
 
 namespace {
 
-class TransferTest : public LinalgTest {
+class TransferTest : public DeviceMemoryTest<64> {
 protected:
-    jobject device = nullptr;
-
-    void SetUp() override {
-        LinalgTest::SetUp();
-        Java_vexor_vexorlinalg_VexorLinalg_cublasInitNative(env, nullptr);
-        device = vexortest::newPointer(env);
-        ASSERT_EQ(Java_vexor_vexorlinalg_VexorLinalg_cublasAllocNative(env, nullptr, 64, 4, device), 0);
-    }
-    void TearDown() override {
-        Java_vexor_vexorlinalg_VexorLinalg_cublasFreeNative(env, nullptr, device);
-        LinalgTest::TearDown();
-    }
     jobject arrayPointer(jfloatArray array, jlong byteOffset = 0) {
         jclass cls = env->FindClass("java/nio/FloatBuffer");
         jobject buffer = env->CallStaticObjectMethod(
@@ -44,7 +32,6 @@ protected:
         env->GetFloatArrayRegion(array, 0, static_cast<jsize>(values.size()), values.data());
         return values;
     }
-    float* deviceFloats() { return static_cast<float*>(getNativePointer(env, device)); }
 };
 
 TEST_F(TransferTest, VectorRoundTripThroughAHeapArrayWithStrides) {
