@@ -17,8 +17,14 @@ cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXOR_STANDINS_O
   -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
   -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread >/dev/null
 cmake --build "$tsan" -j "$jobs" \
-  --target cublasemu_tests cufftemu_threads_test cudppemu_plan_test cudppemu_sort_test
+  --target devheap_test cublasemu_tests cufftemu_threads_test cudppemu_plan_test cudppemu_sort_test
 export TSAN_OPTIONS="suppressions=$root/scripts/tsan-suppressions.txt halt_on_error=1 second_deadlock_stack=1"
+# What this leg tests is the stand-ins' own synchronisation. OpenBLAS's worker pool is
+# uninstrumented and its idle workers spin rather than wait on a lock, so TSan sees no
+# synchronisation between them and the heap and reports a race on an idle machine every time
+# (on a busy one they sleep on a condition variable and it may pass). One OpenBLAS thread
+# keeps its pool out of the run on any machine; the callers' own threads still race.
+export OPENBLAS_NUM_THREADS=1
 
 # Runs one test binary and fails unless it passed at least one test (a filter that matches
 # nothing passes silently).
@@ -29,6 +35,7 @@ concurrent() {
   grep -q '^\[  PASSED  \] [1-9]' <<<"$log" || { echo "$log"; echo "no test ran"; return 1; }
 }
 
+concurrent "$tsan/bin/devheap_test"
 concurrent "$tsan/bin/cublasemu_tests" '--gtest_filter=Lifecycle.*:Concurrency.*'
 concurrent "$tsan/bin/cufftemu_threads_test"
 # On one CPU oneTBB starts no worker threads and runs each parallel loop on the thread that
