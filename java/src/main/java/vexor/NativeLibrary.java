@@ -12,6 +12,9 @@ public final class NativeLibrary {
     /**
      * Loads lib{name}.so. When the system property {@code property} is set, it names the
      * file itself or the folder in which lib{name}.so lies.
+     *
+     * @param name the library's name, without "lib" and ".so"
+     * @param property the system property that may name its file or folder
      */
     public static void load(String name, String property) {
         String override = System.getProperty(property);
@@ -26,7 +29,11 @@ public final class NativeLibrary {
         System.load(file.getAbsolutePath());
     }
 
-    /** True when this machine shows an NVIDIA GPU driver. */
+    /**
+     * Whether this machine shows an NVIDIA GPU driver.
+     *
+     * @return true when a GPU device node or driver entry exists
+     */
     public static boolean hasGpu() {
         return new File("/dev/nvidia0").exists() || new File("/proc/driver/nvidia/gpus").isDirectory();
     }

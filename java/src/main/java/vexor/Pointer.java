@@ -32,7 +32,11 @@ public class Pointer {
     /** A pointer that designates nothing yet, to receive a device address. */
     public Pointer() {}
 
-    /** A copy of another pointer (same address, offset, buffer and table). */
+    /**
+     * A copy of another pointer (same address, offset, buffer and table).
+     *
+     * @param other the pointer copied
+     */
     protected Pointer(Pointer other) {
         this.nativePointer = other.nativePointer;
         this.byteOffset = other.byteOffset;
@@ -51,41 +55,119 @@ public class Pointer {
         }
     }
 
+    /**
+     * A pointer to a byte array, host memory that a call lends for its duration.
+     *
+     * @param values the array
+     * @return a pointer to its element 0
+     */
     public static Pointer to(byte[] values) { return new Pointer(ByteBuffer.wrap(values)); }
+
+    /**
+     * A pointer to a char array, host memory that a call lends for its duration.
+     *
+     * @param values the array
+     * @return a pointer to its element 0
+     */
     public static Pointer to(char[] values) { return new Pointer(CharBuffer.wrap(values)); }
+
+    /**
+     * A pointer to a short array, host memory that a call lends for its duration.
+     *
+     * @param values the array
+     * @return a pointer to its element 0
+     */
     public static Pointer to(short[] values) { return new Pointer(ShortBuffer.wrap(values)); }
+
+    /**
+     * A pointer to a int array, host memory that a call lends for its duration.
+     *
+     * @param values the array
+     * @return a pointer to its element 0
+     */
     public static Pointer to(int[] values) { return new Pointer(IntBuffer.wrap(values)); }
+
+    /**
+     * A pointer to a long array, host memory that a call lends for its duration.
+     *
+     * @param values the array
+     * @return a pointer to its element 0
+     */
     public static Pointer to(long[] values) { return new Pointer(LongBuffer.wrap(values)); }
+
+    /**
+     * A pointer to a float array, host memory that a call lends for its duration.
+     *
+     * @param values the array
+     * @return a pointer to its element 0
+     */
     public static Pointer to(float[] values) { return new Pointer(FloatBuffer.wrap(values)); }
+
+    /**
+     * A pointer to a double array, host memory that a call lends for its duration.
+     *
+     * @param values the array
+     * @return a pointer to its element 0
+     */
     public static Pointer to(double[] values) { return new Pointer(DoubleBuffer.wrap(values)); }
 
     /**
      * A pointer to a buffer's memory: a direct buffer's native memory, or the whole array
      * behind a heap buffer. The memory starts at the buffer's start (element 0 of its
      * array); the position plays no part, use {@link #withByteOffset} to move into it.
+     *
+     * @param buffer a direct buffer, or one backed by an array
+     * @return a pointer to the buffer's memory
      */
     public static Pointer to(Buffer buffer) { return new Pointer(buffer); }
 
-    /** A pointer to a table, in host memory, of the addresses of the given pointers. */
+    /**
+     * A pointer to a table, in host memory, of the addresses of the given pointers; a call
+     * that writes the table stores the addresses back into them.
+     *
+     * @param pointers the pointers, none null
+     * @return a pointer to the table
+     */
     public static Pointer to(Pointer... pointers) { return new Pointer(pointers); }
 
-    /** A pointer to the same memory, moved by the given number of bytes. */
+    /**
+     * A pointer to the same memory, moved by the given number of bytes.
+     *
+     * @param bytes bytes to add to the offset
+     * @return a new pointer; this one is unchanged
+     */
     public Pointer withByteOffset(long bytes) {
         Pointer result = new Pointer(this);
         result.byteOffset = this.byteOffset + bytes;
         return result;
     }
 
-    /** The native address held (0 for a buffer or a table). */
+    /**
+     * The native address held.
+     *
+     * @return the address, 0 for a buffer or a table
+     */
     public long getNativePointer() { return nativePointer; }
 
-    /** The byte offset added to the designated memory. */
+    /**
+     * The byte offset added to the designated memory.
+     *
+     * @return the offset in bytes
+     */
     public long getByteOffset() { return byteOffset; }
 
-    /** The buffer designated, or null. */
+    /**
+     * The buffer designated.
+     *
+     * @return the buffer, or null
+     */
     public Buffer getBuffer() { return buffer; }
 
-    /** The pointers of the table designated (a copy of the array), or null. */
+    /**
+     * The pointers of the table designated.
+     *
+     * @return a copy of the array, or null
+     */
     public Pointer[] getPointers() { return pointers == null ? null : pointers.clone(); }
 
     @Override

@@ -7,14 +7,26 @@ package vexor.vexorprimitives;
  * plan is created; CUDPP judges them.
  */
 public class CUDPPConfiguration {
+    /** The algorithm, a {@link CUDPPAlgorithm}. */
     public int algorithm;
+    /** The operator of a scan, a {@link CUDPPOperator}. */
     public int op;
+    /** The element type, a {@link CUDPPDatatype}. */
     public int datatype;
+    /** The option bits, {@link CUDPPOption}s combined with |. */
     public int options;
 
     /** A configuration with every field 0; set the fields before use. */
     public CUDPPConfiguration() {}
 
+    /**
+     * A configuration with the given fields.
+     *
+     * @param algorithm a {@link CUDPPAlgorithm}
+     * @param op a {@link CUDPPOperator}
+     * @param datatype a {@link CUDPPDatatype}
+     * @param options {@link CUDPPOption} bits
+     */
     public CUDPPConfiguration(int algorithm, int op, int datatype, int options) {
         this.algorithm = algorithm;
         this.op = op;

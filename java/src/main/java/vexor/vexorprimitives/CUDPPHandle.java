@@ -15,7 +15,11 @@ public class CUDPPHandle {
     /** A handle that names no plan yet. */
     public CUDPPHandle() {}
 
-    /** The handle CUDPP gave (0 before any creation). */
+    /**
+     * The handle CUDPP gave.
+     *
+     * @return the handle, 0 before any creation
+     */
     public long getNativeID() { return nativeID; }
 
     @Override

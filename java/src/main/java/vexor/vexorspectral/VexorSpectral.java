@@ -16,6 +16,11 @@ import vexor.Pointer;
  * chooses: "VexorSpectral" or "VexorSpectralEmu" (found on java.library.path), or the library
  * file itself, or a folder holding the default library. The default is the stand-in on a
  * machine without a GPU and the device library otherwise.
+ *
+ * <p>Every call returns a {@link cufftResult} status. A null {@link cufftHandle} raises a
+ * NullPointerException ("Parameter 'handle' is null for cufftPlan1d") and the call returns
+ * {@link cufftResult#CUFFT_INVALID_PLAN} without reaching CUFFT; a transform kind that is
+ * none of {@link cufftType}'s is logged as an error and planned as C2C.
  */
 public final class VexorSpectral {
     /** The library that calls the device's cuFFT. */
@@ -41,62 +46,158 @@ public final class VexorSpectral {
 
     private VexorSpectral() {}
 
-    /** The library loaded when the property names none: the stand-in without a GPU. */
+    /**
+     * The library loaded when the property names none: the stand-in without a GPU.
+     *
+     * @return {@link #DEVICE_LIBRARY} or {@link #EMULATION_LIBRARY}
+     */
     public static String defaultLibrary() {
         return NativeLibrary.hasGpu() ? DEVICE_LIBRARY : EMULATION_LIBRARY;
     }
 
-    /** Sets the library's log level: 0 silences it, 1 errors, 5 every call. */
+    /**
+     * Sets the library's log level: 0 silences it, 1 errors, 5 every call.
+     *
+     * @param level the new level; any value is accepted
+     */
     public static native void setLogLevel(int level);
 
     // ---- plans -------------------------------------------------------------------------------
 
-    /** Creates a plan of `batch` 1D transforms of nx points into plan. */
+    /**
+     * Creates a plan of batch 1D transforms of nx points each into plan.
+     *
+     * @param plan receives the new plan's id
+     * @param nx points of each transform
+     * @param type the transform kind, a {@link cufftType}
+     * @param batch number of transforms, their data one after the other
+     * @return CUFFT's status ({@link cufftResult}); {@link cufftResult#CUFFT_INVALID_PLAN} with a
+     *     NullPointerException for a null plan
+     */
     public static int cufftPlan1d(cufftHandle plan, int nx, int type, int batch) {
         return cufftPlan1dNative(plan, nx, type, batch);
     }
 
-    /** Creates a 2D plan of nx x ny points (ny the fastest) into plan. */
+    /**
+     * Creates a 2D plan of nx x ny points (row-major, ny the fastest) into plan.
+     *
+     * @param plan receives the new plan's id
+     * @param nx points along the slowest dimension
+     * @param ny points along the fastest dimension
+     * @param type the transform kind, a {@link cufftType}
+     * @return CUFFT's status ({@link cufftResult}); {@link cufftResult#CUFFT_INVALID_PLAN} with a
+     *     NullPointerException for a null plan
+     */
     public static int cufftPlan2d(cufftHandle plan, int nx, int ny, int type) {
         return cufftPlan2dNative(plan, nx, ny, type);
     }
 
-    /** Creates a 3D plan of nx x ny x nz points (nz the fastest) into plan. */
+    /**
+     * Creates a 3D plan of nx x ny x nz points (row-major, nz the fastest) into plan.
+     *
+     * @param plan receives the new plan's id
+     * @param nx points along the slowest dimension
+     * @param ny points along the middle dimension
+     * @param nz points along the fastest dimension
+     * @param type the transform kind, a {@link cufftType}
+     * @return CUFFT's status ({@link cufftResult}); {@link cufftResult#CUFFT_INVALID_PLAN} with a
+     *     NullPointerException for a null plan
+     */
     public static int cufftPlan3d(cufftHandle plan, int nx, int ny, int nz, int type) {
         return cufftPlan3dNative(plan, nx, ny, nz, type);
     }
 
-    /** Destroys the plan; the handle keeps the destroyed plan's id. */
+    /**
+     * Destroys the plan; the handle keeps the destroyed plan's id.
+     *
+     * @param plan the plan
+     * @return CUFFT's status ({@link cufftResult}); {@link cufftResult#CUFFT_INVALID_PLAN} with a
+     *     NullPointerException for a null plan
+     */
     public static int cufftDestroy(cufftHandle plan) { return cufftDestroyNative(plan); }
 
     // ---- transforms ----------------------------------------------------------------------------
 
-    /** Single-precision complex to complex, in the given direction; in place when idata == odata. */
+    /**
+     * Single-precision complex to complex, in the given direction; in place when idata == odata.
+     *
+     * @param plan a plan of this kind
+     * @param idata device input
+     * @param odata device output; idata again for an in-place transform
+     * @param direction {@link #CUFFT_FORWARD} or {@link #CUFFT_INVERSE}
+     * @return CUFFT's status ({@link cufftResult}); {@link cufftResult#CUFFT_INVALID_PLAN} with a
+     *     NullPointerException for a null plan
+     */
     public static int cufftExecC2C(cufftHandle plan, Pointer idata, Pointer odata, int direction) {
         return cufftExecC2CNative(plan, idata, odata, direction);
     }
 
-    /** Single-precision real to complex (forward). */
+    /**
+     * Single-precision real to complex (forward); the output holds n/2+1 values along the
+     * fastest dimension.
+     *
+     * @param plan a plan of this kind
+     * @param idata device input
+     * @param odata device output; idata again for an in-place transform
+     * @return CUFFT's status ({@link cufftResult}); {@link cufftResult#CUFFT_INVALID_PLAN} with a
+     *     NullPointerException for a null plan
+     */
     public static int cufftExecR2C(cufftHandle plan, Pointer idata, Pointer odata) {
         return cufftExecR2CNative(plan, idata, odata);
     }
 
-    /** Single-precision complex to real (inverse). */
+    /**
+     * Single-precision complex to real (inverse); the input holds n/2+1 values along the
+     * fastest dimension.
+     *
+     * @param plan a plan of this kind
+     * @param idata device input
+     * @param odata device output; idata again for an in-place transform
+     * @return CUFFT's status ({@link cufftResult}); {@link cufftResult#CUFFT_INVALID_PLAN} with a
+     *     NullPointerException for a null plan
+     */
     public static int cufftExecC2R(cufftHandle plan, Pointer idata, Pointer odata) {
         return cufftExecC2RNative(plan, idata, odata);
     }
 
-    /** Double-precision complex to complex, in the given direction. */
+    /**
+     * Double-precision complex to complex, in the given direction; in place when idata == odata.
+     *
+     * @param plan a plan of this kind
+     * @param idata device input
+     * @param odata device output; idata again for an in-place transform
+     * @param direction {@link #CUFFT_FORWARD} or {@link #CUFFT_INVERSE}
+     * @return CUFFT's status ({@link cufftResult}); {@link cufftResult#CUFFT_INVALID_PLAN} with a
+     *     NullPointerException for a null plan
+     */
     public static int cufftExecZ2Z(cufftHandle plan, Pointer idata, Pointer odata, int direction) {
         return cufftExecZ2ZNative(plan, idata, odata, direction);
     }
 
-    /** Double-precision real to complex (forward). */
+    /**
+     * Double-precision real to complex (forward); the output holds n/2+1 values along the
+     * fastest dimension.
+     *
+     * @param plan a plan of this kind
+     * @param idata device input
+     * @param odata device output; idata again for an in-place transform
+     * @return CUFFT's status ({@link cufftResult}); {@link cufftResult#CUFFT_INVALID_PLAN} with a
+     *     NullPointerException for a null plan
+     */
     public static int cufftExecD2Z(cufftHandle plan, Pointer idata, Pointer odata) {
         return cufftExecD2ZNative(plan, idata, odata);
     }
 
-    /** Double-precision complex to real (inverse). */
+    /**
+     * Double-precision complex to real (inverse); the input holds n/2+1 values along the
+     * fastest dimension.
+     *
+     * @param plan a plan of this kind
+     * @param idata device input
+     * @param odata device output; idata again for an in-place transform
+     * @return CUFFT's status ({@link cufftResult}); {@link cufftResult#CUFFT_INVALID_PLAN} with a
+     *     NullPointerException for a null plan
+     */
     public static int cufftExecZ2D(cufftHandle plan, Pointer idata, Pointer odata) {
         return cufftExecZ2DNative(plan, idata, odata);
     }

@@ -12,7 +12,11 @@ public class cufftHandle {
     /** A handle that holds no plan yet. */
     public cufftHandle() {}
 
-    /** The plan id held. */
+    /**
+     * The plan id held.
+     *
+     * @return the id of the last plan created into this handle, 0 before any
+     */
     public int getPlan() { return plan; }
 
     @Override

@@ -17,7 +17,12 @@ public final class cufftType {
     /** Double-precision complex to real. */
     public static final int CUFFT_Z2D = 0x6c;
 
-    /** A readable name of a kind, or its number for a value that is no kind. */
+    /**
+     * A readable name of a kind, or its number for a value that is no kind.
+     *
+     * @param type a transform kind
+     * @return its constant's name, such as "CUFFT_C2C"
+     */
     public static String stringFor(int type) {
         switch (type) {
             case CUFFT_C2C: return "CUFFT_C2C";
