@@ -24,6 +24,7 @@
 #include <unordered_map>
 
 #include "cufft_plan_flags.h"
+#include "loop_pool.h"
 #include "vexor_devheap.h"
 
 #define CUFFTEMU_API extern "C" __attribute__((visibility("default")))
@@ -93,7 +94,7 @@ private:
 extern "C" int fftw_have_simd_sse2(void) __attribute__((weak));
 extern "C" int fftwf_have_simd_sse2(void) __attribute__((weak));
 
-// Sets FFTW's threads up, after running its SSE2 probes (which cache their answer) each on
+// Sets FFTW's threads up on the stand-in's loop pool, after running its SSE2 probes (which cache their answer) each on
 // its own under a kept action. A probe's signal() leaves the JVM's handler without its
 // SA_SIGINFO until the keeper restores it, and a JVM under -Xcheck:jni that looks then warns
 // "SIGILL handler modified": probed inside a first planning, that lasted over a millisecond
@@ -104,7 +105,10 @@ bool initThreads() {
         if (probe != nullptr) probe();
     }
     SigillKeeper keeper;
-    return fftw_init_threads() != 0 && fftwf_init_threads() != 0;
+    if (fftw_init_threads() == 0 || fftwf_init_threads() == 0) return false;
+    fftw_threads_set_callback(vexor::cufftemu::runParallelLoop, nullptr);
+    fftwf_threads_set_callback(vexor::cufftemu::runParallelLoop, nullptr);
+    return true;
 }
 
 // The planner lock. Threaded execution must be set up before FFTW makes its first plan.
@@ -273,13 +277,14 @@ public:
         return CUFFT_SUCCESS;
     }
 
-    // In place when in == out. Both ranges are checked against the device heap first.
+    // In place when in == out. Both ranges are checked against the device heap first and stay
+    // pinned until the transform is over, so a concurrent free waits for it.
     cufftResult run(void* in, void* out, int direction) {
         bool inPlace = in == out;
         size_t inBytes = inPlace ? inPlaceBytes_ : inBytes_;
         size_t outBytes = inPlace ? inPlaceBytes_ : outBytes_;
-        if (!vexor::devheap::contains(in, inBytes) || !vexor::devheap::contains(out, outBytes))
-            return CUFFT_EXEC_FAILED;
+        vexor::devheap::Pins pins;
+        if (!pins.device(in, inBytes) || !pins.device(out, outBytes)) return CUFFT_EXEC_FAILED;
         if (!inPlace && overlap(in, inBytes, out, outBytes)) return CUFFT_INVALID_VALUE;
         bool aligned =
             F::alignmentOf(static_cast<Real*>(in)) == 0 && F::alignmentOf(static_cast<Real*>(out)) == 0;

@@ -1,6 +1,6 @@
 // The CUFFT stand-in called from many threads at once: plans made, run and destroyed in
 // parallel, one plan run by several threads (some on buffers that need its unaligned form),
-// and a plan destroyed while other threads run it.
+// a plan destroyed while other threads run it, and a buffer freed while a transform runs on it.
 #include <atomic>
 #include <functional>
 #include <set>
@@ -17,6 +17,15 @@ void runThreads(int count, const std::function<void(int)>& body) {
     std::vector<std::thread> threads;
     for (int t = 0; t < count; ++t) threads.emplace_back(body, t);
     for (std::thread& thread : threads) thread.join();
+}
+
+// The plan's own result for `x`, out of place: what every later run of it must give.
+template <typename Real>
+std::vector<Value> resultOf(cufftHandle plan, Family family, const Geometry& g, const std::vector<Value>& x) {
+    TransformBuffers<Real> buffers(family, g, false);
+    store(buffers.in, x, buffers.inRows);
+    EXPECT_EQ(execKind(kindOf<Real>(family), plan, buffers.in, buffers.out), CUFFT_SUCCESS);
+    return load(buffers.out, buffers.outRows);
 }
 
 TEST(CufftThreads, ParallelPlansGiveRightResultsAndDistinctIds) {
@@ -52,12 +61,7 @@ TEST(CufftThreads, OnePlanServesManyThreadsAtOnce) {
     const std::vector<Value> x = randomValues(g.rows() * g.last(), true, 11);
     cufftHandle plan;
     ASSERT_EQ(makePlan(g, CUFFT_C2C, &plan), CUFFT_SUCCESS);
-    TransformBuffers<float> first(family, g, false);
-    store(first.in, x, first.inRows);
-    ASSERT_EQ(cufftExecC2C(plan, reinterpret_cast<cufftComplex*>(first.in),
-                           reinterpret_cast<cufftComplex*>(first.out), CUFFT_FORWARD),
-              CUFFT_SUCCESS);
-    const std::vector<Value> reference = load(first.out, first.outRows);
+    const std::vector<Value> reference = resultOf<float>(plan, family, g, x);
 
     // Odd threads run on buffers off FFTW's alignment, so they race to make that plan form.
     runThreads(kThreads, [&](int t) {
@@ -76,13 +80,17 @@ TEST(CufftThreads, OnePlanServesManyThreadsAtOnce) {
 }
 
 // Every transform either runs to a right result or finds the plan gone; none crashes or
-// reads freed FFTW plans (the sanitizer build would tell).
-TEST(CufftThreads, DestroyWhileOthersRunThePlan) {
-    const Geometry g{1, {256}, 4};
+// reads freed FFTW plans (the sanitizer build would tell). Short transforms let the destroy
+// fall between them, threaded ones mostly during one.
+class DestroyWhileOthersRunThePlan : public ::testing::TestWithParam<Geometry> {};
+
+TEST_P(DestroyWhileOthersRunThePlan, RunningTransformsFinish) {
+    const Geometry g = GetParam();
     const Family family = Family::realToComplex;
-    const Example example = exampleFor(family, g, CUFFT_FORWARD, 5);
+    const std::vector<Value> x = randomValues(g.rows() * g.last(), false, 5);
     cufftHandle plan;
     ASSERT_EQ(makePlan(g, CUFFT_D2Z, &plan), CUFFT_SUCCESS);
+    const std::vector<Value> want = resultOf<double>(plan, family, g, x);
     std::atomic<int> started{0};
     std::atomic<bool> destroyed{false};
     std::thread destroyer([&] {
@@ -95,20 +103,68 @@ TEST(CufftThreads, DestroyWhileOthersRunThePlan) {
         bool counted = false;
         for (;;) {
             bool wasDestroyed = destroyed.load();
-            store(buffers.in, example.input, buffers.inRows);
+            store(buffers.in, x, buffers.inRows);
             cufftResult result =
                 cufftExecD2Z(plan, buffers.in, reinterpret_cast<cufftDoubleComplex*>(buffers.out));
             if (result == CUFFT_INVALID_PLAN) break;
             EXPECT_FALSE(wasDestroyed) << "ran after the plan was destroyed";
             EXPECT_EQ(result, CUFFT_SUCCESS);
-            EXPECT_LT(relativeError(load(buffers.out, buffers.outRows), example.want),
-                      Precision<double>::tolerance);
+            EXPECT_LT(relativeError(load(buffers.out, buffers.outRows), want), Precision<double>::tolerance);
             if (!counted) started++;
             counted = true;
         }
     });
     destroyer.join();
     EXPECT_EQ(cufftDestroy(plan), CUFFT_INVALID_PLAN);
+}
+
+INSTANTIATE_TEST_SUITE_P(CufftThreads, DestroyWhileOthersRunThePlan,
+                         ::testing::Values(Geometry{1, {256}, 4}, Geometry{1, {1 << 15}, 2}));
+
+// One thread transforms out of a buffer that another frees as soon as the transform has been
+// called, then takes the memory back and scribbles on it. The free waits for the transform,
+// so the transform either saw the buffer whole (the same result as on a buffer of its own) or
+// not at all (refused, its output untouched); without that it would read unmapped or
+// overwritten memory.
+TEST(CufftThreads, FreeWaitsForATransformOnTheBuffer) {
+    const Geometry g{1, {1 << 22}, 1};  // 32 MiB: past glibc's largest threshold, so freed is unmapped
+    const Family family = Family::complexToComplex;
+    cufftHandle plan;
+    ASSERT_EQ(makePlan(g, CUFFT_C2C, &plan), CUFFT_SUCCESS);
+    TransformBuffers<float> reference(family, g, false);
+    store(reference.in, randomValues(g.rows() * g.last(), true, 3), reference.inRows);
+    ASSERT_EQ(cufftExecC2C(plan, reinterpret_cast<cufftComplex*>(reference.in),
+                           reinterpret_cast<cufftComplex*>(reference.out), CUFFT_FORWARD),
+              CUFFT_SUCCESS);
+    const size_t bytes = reference.inBytes;
+
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        void* in = vexorDevAlloc(bytes);
+        ASSERT_NE(in, nullptr);
+        std::memcpy(in, reference.in, bytes);
+        DeviceBuffer out(bytes);
+        std::atomic<bool> called{false};
+        void* taken = nullptr;
+        std::thread freer([&] {
+            while (!called.load()) std::this_thread::yield();
+            EXPECT_EQ(vexorDevFree(in), 0);
+            taken = vexorDevAlloc(bytes);
+            if (taken != nullptr) std::memset(taken, 0xff, bytes);
+        });
+        called = true;
+        cufftResult result =
+            cufftExecC2C(plan, static_cast<cufftComplex*>(in), out.at<cufftComplex>(), CUFFT_FORWARD);
+        freer.join();
+        if (result == CUFFT_EXEC_FAILED) {
+            EXPECT_TRUE(out.untouched());
+        } else {
+            EXPECT_EQ(result, CUFFT_SUCCESS);
+            EXPECT_EQ(std::memcmp(out.at(), reference.out, bytes), 0) << "transform saw the freed buffer";
+        }
+        vexorDevFree(taken);
+    }
+    EXPECT_EQ(cufftDestroy(plan), CUFFT_SUCCESS);
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+// The CUFFT stand-in at the limits of the process: no thread can be started, the address space
+// left is smaller than what FFTW's planner would take, and plans of ever new sizes. Each
+// process-limit case runs in a child of its own (a death test that must exit 0), with a
+// watchdog that turns a hang into a failure.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "cufft_test_support.h"
+
+namespace cufft_test {
+namespace {
+
+bool addressSpaceCanBeLowered() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return false;  // the sanitizers' shadow memory needs terabytes of address space
+#else
+    return true;
+#endif
+}
+
+size_t mappedBytes() {
+    size_t pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%zu", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Lets the process map only `bytes` more than it has now (the soft limit, so it can be put
+// back).
+void limitAddressSpace(size_t bytes) {
+    struct rlimit limit {};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = mappedBytes() + bytes;
+    setrlimit(RLIMIT_AS, &limit);
+}
+
+void unlimitAddressSpace() {
+    struct rlimit limit {};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_AS, &limit);
+}
+
+// Runs `child` in a fresh process, which passes when it returns 0 within the watchdog's time.
+template <typename Child>
+void inChild(Child child) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(120);
+            _exit(child());
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// With no room left for a thread's stack, a threaded transform runs on the threads there are
+// (here the caller alone) and gives the result it gives with all of them.
+TEST(CufftLimits, ThreadedTransformFinishesWhenNoThreadCanStart) {
+    if (!addressSpaceCanBeLowered()) GTEST_SKIP() << "the sanitizers need their address space";
+    inChild([] {
+        const Geometry g{1, {1 << 16}, 4};  // threaded
+        cufftHandle plan;
+        if (makePlan(g, CUFFT_C2C, &plan) != CUFFT_SUCCESS) return 1;
+        TransformBuffers<float> alone(Family::complexToComplex, g, false);
+        TransformBuffers<float> all(Family::complexToComplex, g, false);
+        store(alone.in, randomValues(g.rows() * g.last(), true, 9), alone.inRows);
+        std::memcpy(all.in, alone.in, alone.inBytes);
+        limitAddressSpace(1 << 20);
+        cufftResult result = cufftExecC2C(plan, reinterpret_cast<cufftComplex*>(alone.in),
+                                          reinterpret_cast<cufftComplex*>(alone.out), CUFFT_FORWARD);
+        unlimitAddressSpace();
+        if (result != CUFFT_SUCCESS) return 2;
+        if (cufftExecC2C(plan, reinterpret_cast<cufftComplex*>(all.in), reinterpret_cast<cufftComplex*>(all.out),
+                         CUFFT_FORWARD) != CUFFT_SUCCESS)
+            return 3;
+        return std::memcmp(alone.out, all.out, alone.outBytes) == 0 ? 0 : 4;
+    });
+}
+
+}  // namespace
+}  // namespace cufft_test
