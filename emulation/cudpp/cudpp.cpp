@@ -1,6 +1,8 @@
 // The public entry points. Each one, in order: finds its plan, checks its sizes and every
-// device range it will touch against the emulated heap, returns early on empty work, then
-// runs its kernel. Nothing is touched when a check fails, and nothing thrown escapes.
+// device range it will touch against the emulated heap, pinning the allocations that hold them
+// until it returns (a concurrent free waits for the work), returns early on empty work, then
+// runs its kernel. Nothing is touched when a check fails, and nothing thrown escapes. A plan or
+// sparse matrix destroyed during a call lives until the call returns.
 //
 // Result codes beyond the interface's own rules:
 // - a plan of another algorithm than the call needs: CUDPP_ERROR_ILLEGAL_CONFIGURATION;
@@ -57,17 +59,20 @@ size_t footprint(size_t n, size_t elementSize, size_t rows = 1, size_t pitch = 0
     return overflowed ? SIZE_MAX : bytes;
 }
 
+using devheap::Pins;
+
 struct DeviceRange {
     const void* ptr;
     size_t bytes;
     size_t alignment;
 };
 
-bool onDevice(std::initializer_list<DeviceRange> ranges) {
+// Whether every range is aligned and inside one live allocation; pins those allocations.
+bool onDevice(Pins& pins, std::initializer_list<DeviceRange> ranges) {
     for (const DeviceRange& r : ranges) {
         if (r.bytes == 0) continue;
-        if (reinterpret_cast<uintptr_t>(r.ptr) % r.alignment != 0) return false;
-        if (!devheap::contains(r.ptr, r.bytes)) return false;
+        if (reinterpret_cast<uintptr_t>(r.ptr) % r.alignment != 0 || !pins.device(r.ptr, r.bytes))
+            return false;
     }
     return true;
 }
@@ -114,9 +119,10 @@ CUDPPResult scanCall(CUDPPHandle handle, CUDPPAlgorithm algorithm, void* out, co
     CUDPPDatatype type = plan->scan.datatype;
     size_t bytes = footprint(n, elementSize(type));
     size_t flagBytes = algorithm == CUDPP_SEGMENTED_SCAN ? footprint(n, sizeof(unsigned)) : 0;
-    if (n > plan->maxElements || !onDevice({{out, bytes, elementAlignment(type)},
-                                            {in, bytes, elementAlignment(type)},
-                                            {flags, flagBytes, alignof(unsigned)}}))
+    Pins pins;
+    if (n > plan->maxElements || !onDevice(pins, {{out, bytes, elementAlignment(type)},
+                                                  {in, bytes, elementAlignment(type)},
+                                                  {flags, flagBytes, alignof(unsigned)}}))
         return CUDPP_ERROR_UNKNOWN;
     if (n == 0) return CUDPP_SUCCESS;
     Input data(in, in == out ? 0 : bytes, out, bytes);  // in place is fine, element by element
@@ -163,9 +169,10 @@ CUDPPResult cudppMultiScan(CUDPPHandle planHandle, void* d_out, const void* d_in
         if (CUDPPResult r = findPlan(planHandle, CUDPP_SCAN, plan); r != CUDPP_SUCCESS) return r;
         CUDPPDatatype type = plan->scan.datatype;
         size_t bytes = footprint(numElements, elementSize(type), numRows, plan->rowPitch);
+        Pins pins;
         if (numElements > plan->maxElements || numRows > plan->rows ||
             (numRows > 1 && numElements > plan->rowPitch) ||
-            !onDevice({{d_out, bytes, elementAlignment(type)}, {d_in, bytes, elementAlignment(type)}}))
+            !onDevice(pins, {{d_out, bytes, elementAlignment(type)}, {d_in, bytes, elementAlignment(type)}}))
             return CUDPP_ERROR_UNKNOWN;
         if (bytes == 0) return CUDPP_SUCCESS;
         Input data(d_in, d_in == d_out ? 0 : bytes, d_out, bytes);
@@ -182,11 +189,12 @@ CUDPPResult cudppCompact(CUDPPHandle planHandle, void* d_out, size_t* d_numValid
         CUDPPDatatype type = plan->scan.datatype;
         size_t bytes = footprint(numElements, elementSize(type));
         size_t flagBytes = footprint(numElements, sizeof(unsigned));
+        Pins pins;
         if (numElements > plan->maxElements ||
-            !onDevice({{d_out, bytes, elementAlignment(type)},
-                       {d_numValidElements, sizeof(size_t), alignof(size_t)},
-                       {d_in, bytes, elementAlignment(type)},
-                       {d_isValid, flagBytes, alignof(unsigned)}}))
+            !onDevice(pins, {{d_out, bytes, elementAlignment(type)},
+                             {d_numValidElements, sizeof(size_t), alignof(size_t)},
+                             {d_in, bytes, elementAlignment(type)},
+                             {d_isValid, flagBytes, alignof(unsigned)}}))
             return CUDPP_ERROR_UNKNOWN;
         size_t kept = 0;
         if (numElements > 0) {
@@ -208,8 +216,10 @@ CUDPPResult cudppSort(CUDPPHandle planHandle, void* d_keys, void* d_values, int 
         bool withValues = plan->keyValuePairs;
         size_t bytes = footprint(numElements, sizeof(uint32_t));
         size_t valueBytes = withValues ? bytes : 0;
+        Pins pins;
         if ((!floatKeys && (keybits < 1 || keybits > 32)) || numElements > plan->maxElements ||
-            !onDevice({{d_keys, bytes, alignof(uint32_t)}, {d_values, valueBytes, alignof(uint32_t)}}) ||
+            !onDevice(pins,
+                      {{d_keys, bytes, alignof(uint32_t)}, {d_values, valueBytes, alignof(uint32_t)}}) ||
             overlaps(d_keys, bytes, d_values, valueBytes))
             return CUDPP_ERROR_UNKNOWN;
         if (numElements == 0) return CUDPP_SUCCESS;
@@ -229,9 +239,10 @@ CUDPPResult cudppSparseMatrix(CUDPPHandle* sparseMatrixHandle, CUDPPConfiguratio
         CUDPPDatatype type;
         if (!sparseMatrixDatatype(config, type)) return CUDPP_ERROR_ILLEGAL_CONFIGURATION;
         if (A == nullptr || h_rowIndices == nullptr || h_indices == nullptr) return CUDPP_ERROR_UNKNOWN;
-        if (!vexor::devheap::hostRangeFits(A, footprint(numNonZeroElements, elementSize(type))) ||
-            !vexor::devheap::hostRangeFits(h_rowIndices, footprint(numRows, sizeof(unsigned))) ||
-            !vexor::devheap::hostRangeFits(h_indices, footprint(numNonZeroElements, sizeof(unsigned))))
+        Pins pins;  // host arrays in device memory are read below
+        if (!pins.host(A, footprint(numNonZeroElements, elementSize(type))) ||
+            !pins.host(h_rowIndices, footprint(numRows, sizeof(unsigned))) ||
+            !pins.host(h_indices, footprint(numNonZeroElements, sizeof(unsigned))))
             return CUDPP_ERROR_UNKNOWN;
         std::shared_ptr<SparseMatrix> matrix =
             makeSparseMatrix(type, numNonZeroElements, numRows, A, h_rowIndices, h_indices);
@@ -253,7 +264,8 @@ CUDPPResult cudppSparseMatrixVectorMultiply(CUDPPHandle sparseMatrixHandle, void
         if (matrix == nullptr) return CUDPP_ERROR_INVALID_HANDLE;
         size_t bytes = footprint(matrix->rows(), elementSize(matrix->datatype()));
         size_t alignment = elementAlignment(matrix->datatype());
-        if (!onDevice({{d_y, bytes, alignment}, {d_x, bytes, alignment}})) return CUDPP_ERROR_UNKNOWN;
+        Pins pins;
+        if (!onDevice(pins, {{d_y, bytes, alignment}, {d_x, bytes, alignment}})) return CUDPP_ERROR_UNKNOWN;
         if (bytes == 0) return CUDPP_SUCCESS;
         Input x(d_x, bytes, d_y, bytes);  // every row reads all of x
         matrix->multiply(d_y, x.as<void>());
@@ -266,7 +278,8 @@ CUDPPResult cudppRand(CUDPPHandle planHandle, void* d_out, size_t numElements) {
         std::shared_ptr<Plan> plan;
         if (CUDPPResult r = findPlan(planHandle, CUDPP_RAND_MD5, plan); r != CUDPP_SUCCESS) return r;
         size_t bytes = footprint(numElements, sizeof(uint32_t));
-        if (numElements > plan->maxElements || !onDevice({{d_out, bytes, alignof(uint32_t)}}))
+        Pins pins;
+        if (numElements > plan->maxElements || !onDevice(pins, {{d_out, bytes, alignof(uint32_t)}}))
             return CUDPP_ERROR_UNKNOWN;
         if (numElements > 0) md5Random(plan->seed.load(), static_cast<uint32_t*>(d_out), numElements);
         return CUDPP_SUCCESS;
