@@ -12,7 +12,8 @@
 //   matrix's host array that starts inside a device allocation and runs past its end, a null
 //   out pointer for a new handle, memory exhausted: CUDPP_ERROR_UNKNOWN.
 // An input that overlaps the output (other than a scan in place) is read from a copy. A
-// random-number plan's seed is 0 until cudppRandSeed sets it.
+// random-number plan's seed is 0 until cudppRandSeed sets it. The work runs on oneTBB's threads
+// once all of them could be started, on the calling thread until then (see parallel.cpp).
 
 // Exported with default visibility; everything else in the library stays hidden.
 #pragma GCC visibility push(default)

@@ -1,12 +1,12 @@
-// The parallel skeletons the primitives share: a split of [0, n) into blocks, the blocked
-// two-pass scan (reduce each block, fold the block results in order, finish each block from
-// its carry-in), and traversal in either direction.
+// The parallel skeletons the primitives share: a parallel loop, a split of [0, n) into blocks,
+// the blocked two-pass scan (reduce each block, fold the block results in order, finish each
+// block from its carry-in), and traversal in either direction. Every parallel loop of the
+// library goes through parallelFor.
 #ifndef VEXOR_CUDPP_PARALLEL_H
 #define VEXOR_CUDPP_PARALLEL_H
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
-#include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -14,6 +14,22 @@
 #include <vector>
 
 namespace vexor::cudpp {
+
+// The threads a parallel loop may use: all of oneTBB's once its workers run, else 1 (see
+// parallel.cpp for when they are started).
+size_t loopThreads();
+
+// Runs f(lo, hi) on consecutive pieces of [0, n) of about `grain` elements or more, in parallel
+// when oneTBB's workers run, else on the calling thread.
+template <typename F>
+void parallelFor(size_t n, size_t grain, F&& f) {
+    if (n <= grain || loopThreads() == 1) {
+        if (n > 0) f(size_t(0), n);
+        return;
+    }
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, n, grain),
+                      [&](const tbb::blocked_range<size_t>& r) { f(r.begin(), r.end()); });
+}
 
 // [0, n) cut into `count` nearly equal consecutive blocks.
 struct Blocks {
@@ -28,21 +44,15 @@ struct Blocks {
 // the others back, and none below minBlock elements, where spawning would cost more than the
 // work (so short passes stay on the calling thread).
 inline Blocks blocksFor(size_t n, size_t minBlock = size_t(1) << 14) {
-    size_t workers = static_cast<size_t>(tbb::this_task_arena::max_concurrency());
-    return {n, std::max<size_t>(1, std::min(n / minBlock, workers * 4))};
+    return {n, std::max<size_t>(1, std::min(n / minBlock, loopThreads() * 4))};
 }
 
 // Runs f(b) for every block b, in parallel when there is more than one.
 template <typename F>
 void forEachBlock(const Blocks& blocks, F&& f) {
-    if (blocks.count == 1) {
-        f(size_t(0));
-        return;
-    }
-    tbb::parallel_for(tbb::blocked_range<size_t>(0, blocks.count, 1),
-                      [&](const tbb::blocked_range<size_t>& r) {
-                          for (size_t b = r.begin(); b != r.end(); ++b) f(b);
-                      });
+    parallelFor(blocks.count, 1, [&](size_t first, size_t last) {
+        for (size_t b = first; b != last; ++b) f(b);
+    });
 }
 
 // The blocked two-pass scan over [0, n). reduce(lo, hi) summarises a block; fold(carry, s)

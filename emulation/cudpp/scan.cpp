@@ -1,8 +1,5 @@
 // Plain, multi-row and segmented scans: one kernel on the blocked two-pass skeleton, made
 // backward by reversed iterators and segmented by a head-flag policy.
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-
 #include "parallel.h"
 #include "primitives.h"
 #include "types.h"
@@ -93,8 +90,8 @@ void scan(const ScanSpec& setup, void* out, const void* in, size_t n, const unsi
 void multiScan(const ScanSpec& setup, void* out, const void* in, size_t n, size_t rows, size_t pitch) {
     size_t rowBytes = pitch * elementSize(setup.datatype);
     // Rows are independent; each row's scan splits further when it is long.
-    tbb::parallel_for(tbb::blocked_range<size_t>(0, rows), [&](const tbb::blocked_range<size_t>& r) {
-        for (size_t row = r.begin(); row != r.end(); ++row)
+    parallelFor(rows, 1, [&](size_t first, size_t last) {
+        for (size_t row = first; row != last; ++row)
             scan(setup, static_cast<char*>(out) + row * rowBytes,
                  static_cast<const char*>(in) + row * rowBytes, n);
     });

@@ -1,12 +1,10 @@
 // Compressed-row matrices of one element type; the product runs its rows in parallel.
 #include "sparse_matrix.h"
 
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-
 #include <cstring>
 #include <vector>
 
+#include "parallel.h"
 #include "types.h"
 
 namespace vexor::cudpp {
@@ -25,11 +23,9 @@ public:
     void multiply(void* y, const void* x) const override {
         const T* in = static_cast<const T*>(x);
         T* out = static_cast<T*>(y);
-        tbb::parallel_for(tbb::blocked_range<size_t>(0, rows(), 256),
-                          [&](const tbb::blocked_range<size_t>& r) {
-                              for (size_t row = r.begin(); row != r.end(); ++row)
-                                  out[row] = rowProduct(row, in);
-                          });
+        parallelFor(rows(), 256, [&](size_t first, size_t last) {
+            for (size_t row = first; row != last; ++row) out[row] = rowProduct(row, in);
+        });
     }
 
 private:

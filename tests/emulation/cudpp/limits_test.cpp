@@ -1,0 +1,112 @@
+// The primitives stand-in when no thread can be started: every kind of call, made when the
+// address space has no room left for oneTBB's worker stacks (or for only some of them), neither
+// aborts nor hangs, and gives what it gives with all threads. Each case runs in a child of its
+// own (a death test that must exit 0), with a watchdog that turns a hang into a failure.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "call_kinds.h"
+
+using namespace cudpptest;
+
+namespace {
+
+bool addressSpaceCanBeLowered() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return false;  // the sanitizers' shadow memory needs terabytes of address space
+#else
+    return true;
+#endif
+}
+
+size_t mappedBytes() {
+    size_t pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%zu", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Lets the process map only `bytes` more than it has now (the soft limit, so it can be put
+// back).
+void limitAddressSpace(size_t bytes) {
+    struct rlimit limit {};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = mappedBytes() + bytes;
+    setrlimit(RLIMIT_AS, &limit);
+}
+
+void unlimitAddressSpace() {
+    struct rlimit limit {};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_AS, &limit);
+}
+
+// Runs `child` in a fresh process, which passes when it returns 0 within the watchdog's time.
+template <typename Child>
+void inChild(Child child) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(120);
+            _exit(child());
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+constexpr size_t kN = size_t(1) << 20;  // enough for every kind to split its work into blocks
+
+struct Case {
+    size_t room;        // bytes the process may still map when the calls are made
+    bool startedFirst;  // oneTBB's workers were started before, by a thread that has exited
+};
+
+// Every kind of call under the limit, then again with it lifted, on copies of the same
+// inputs: 0 when all succeed and agree, else a code that names the kind and the step.
+int callsUnderLimit(const Case& c) {
+    const std::vector<unsigned> words = randomWords(kN, 3);
+    const std::vector<Kind> all = kinds(kN);
+    std::vector<CUDPPHandle> handles;
+    std::vector<std::unique_ptr<Buffers>> limited, free;
+    for (const Kind& kind : all) {
+        handles.push_back(kind.make());
+        limited.push_back(std::make_unique<Buffers>(kind.bytes, words));
+        free.push_back(std::make_unique<Buffers>(kind.bytes, words));
+    }
+    if (c.startedFirst) {
+        Buffers scratch(all[0].bytes, words);
+        std::thread([&] { all[0].call(handles[0], scratch.get()); }).join();
+    }
+    limitAddressSpace(c.room);
+    for (size_t k = 0; k < all.size(); ++k)
+        if (all[k].call(handles[k], limited[k]->get()) != CUDPP_SUCCESS) return 10 + int(k);
+    unlimitAddressSpace();
+    for (size_t k = 0; k < all.size(); ++k) {
+        if (all[k].call(handles[k], free[k]->get()) != CUDPP_SUCCESS) return 30 + int(k);
+        for (size_t b = 0; b < all[k].bytes.size(); ++b)
+            if (std::memcmp(limited[k]->get()[b], free[k]->get()[b], all[k].bytes[b]) != 0) return 50 + int(k);
+        if (all[k].destroy(handles[k]) != CUDPP_SUCCESS) return 70 + int(k);
+    }
+    return 0;
+}
+
+// No room at all; room for a few stacks but not all (where oneTBB alone would start some
+// workers and end the process when one of them cannot start the next); room for all; and
+// workers already running, kept when the thread that started them exits.
+TEST(CudppLimits, CallsFinishWhenThreadsCannotStart) {
+    if (!addressSpaceCanBeLowered()) GTEST_SKIP() << "the sanitizers need their address space";
+    const size_t MiB = size_t(1) << 20;
+    for (Case c : {Case{MiB, false}, Case{16 * MiB, false}, Case{32 * MiB, false}, Case{512 * MiB, false},
+                   Case{MiB, true}}) {
+        SCOPED_TRACE(std::to_string(c.room / MiB) + " MiB of room" + (c.startedFirst ? ", started first" : ""));
+        inChild([c] { return callsUnderLimit(c); });
+    }
+}
+
+}  // namespace
