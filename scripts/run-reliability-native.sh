@@ -17,7 +17,8 @@ cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXOR_STANDINS_O
   -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
   -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread >/dev/null
 cmake --build "$tsan" -j "$jobs" \
-  --target devheap_test cublasemu_tests cufftemu_threads_test cudppemu_plan_test cudppemu_sort_test
+  --target devheap_test cublasemu_tests cufftemu_threads_test cudppemu_plan_test cudppemu_sort_test \
+  cudppemu_race_test
 export TSAN_OPTIONS="suppressions=$root/scripts/tsan-suppressions.txt halt_on_error=1 second_deadlock_stack=1"
 # What this leg tests is the stand-ins' own synchronisation. OpenBLAS's worker pool is
 # uninstrumented and its idle workers spin rather than wait on a lock, so TSan sees no
@@ -45,4 +46,5 @@ concurrent "$tsan/bin/cufftemu_threads_test"
 cpu=$(taskset -pc $$ | sed 's/.*: *//; s/[-,].*//')
 concurrent taskset -c "$cpu" "$tsan/bin/cudppemu_plan_test" --gtest_filter=Plan.HandleTableUnderThreads
 concurrent taskset -c "$cpu" "$tsan/bin/cudppemu_sort_test" --gtest_filter=Sort.OnePlanOnManyThreads
+concurrent taskset -c "$cpu" "$tsan/bin/cudppemu_race_test"
 echo "reliability checks passed"
