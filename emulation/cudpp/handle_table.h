@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <mutex>
+#include <new>
 #include <shared_mutex>
 #include <unordered_map>
 #include <variant>
@@ -18,15 +19,21 @@ namespace vexor::cudpp {
 
 class HandleTable {
 public:
-    // A fresh handle for the object: counting up from 1 (kept within 32 bits, since 32-bit
-    // callers hold handles that wide), never the no-plan handle, never one in use.
+    // Handles run from 1 to lastHandle: within 32 bits, since 32-bit callers hold handles that
+    // wide.
+    explicit HandleTable(CUDPPHandle lastHandle = 0xFFFFFFFFu)
+        : lastHandle_(lastHandle), handles_(lastHandle - (CUDPP_INVALID_HANDLE <= lastHandle ? 1 : 0)) {}
+
+    // A fresh handle for the object: counting up from 1, never the no-plan handle, never one in
+    // use. Throws std::bad_alloc when every handle is in use (the search would never end).
     template <typename T>
     CUDPPHandle add(std::shared_ptr<T> object) {
         std::unique_lock guard(lock_);
+        if (entries_.size() >= handles_) throw std::bad_alloc();
         CUDPPHandle handle;
         do {
             handle = next_;
-            next_ = next_ == kLastHandle ? 1 : next_ + 1;
+            next_ = next_ == lastHandle_ ? 1 : next_ + 1;
         } while (handle == CUDPP_INVALID_HANDLE || entries_.count(handle) != 0);
         entries_.emplace(handle, Entry(std::move(object)));
         return handle;
@@ -56,8 +63,9 @@ public:
 
 private:
     using Entry = std::variant<std::shared_ptr<Plan>, std::shared_ptr<SparseMatrix>>;
-    static constexpr CUDPPHandle kLastHandle = 0xFFFFFFFFu;
 
+    const CUDPPHandle lastHandle_;
+    const size_t handles_;  // how many there are
     mutable std::shared_mutex lock_;
     std::unordered_map<CUDPPHandle, Entry> entries_;
     CUDPPHandle next_ = 1;

@@ -1,12 +1,13 @@
 // Plans and handles: which configurations are served, what every call answers for unknown,
 // destroyed and mismatched handles, foreign device ranges and empty work, and the handle
-// table under threads.
+// table under threads and when full.
 #include <atomic>
 #include <functional>
 #include <set>
 #include <thread>
 
 #include "cudpp_test_support.h"
+#include "handle_table.h"
 
 using namespace cudpptest;
 
@@ -225,6 +226,19 @@ TEST(Plan, HandleTableUnderThreads) {
     EXPECT_EQ(cudppDestroyPlan(shared), CUDPP_SUCCESS);
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(failures.load(), 0);
+}
+
+// A table with every handle in use refuses a new one rather than search for a free one forever,
+// and hands out a handle again once it is free. Three handles stand for the 32-bit range.
+TEST(Plan, FullHandleTableRefusesANewHandle) {
+    vexor::cudpp::HandleTable table(3);
+    auto plan = std::make_shared<vexor::cudpp::Plan>();
+    std::set<CUDPPHandle> handles;
+    for (int i = 0; i < 3; ++i) handles.insert(table.add(plan));
+    EXPECT_EQ(handles, (std::set<CUDPPHandle>{1, 2, 3}));
+    EXPECT_THROW(table.add(plan), std::bad_alloc);
+    ASSERT_TRUE(table.remove<vexor::cudpp::Plan>(2));
+    EXPECT_EQ(table.add(plan), 2u);
 }
 
 }  // namespace
