@@ -1,6 +1,7 @@
 // The one path every stand-in function walks: started?, argument checks, quick return, device
 // ranges, then the work. Checks run in the order the caller makes them and the first failure
-// wins; once the call is decided, later checks do nothing.
+// wins; once the call is decided, later checks do nothing. Every allocation a range check
+// finds stays pinned until the call is over, so that a concurrent cublasFree waits for the work.
 #ifndef VEXOR_CUBLASEMU_CALL_H
 #define VEXOR_CUBLASEMU_CALL_H
 
@@ -79,8 +80,13 @@ public:
     // sit on their own alignment (a Java Pointer may carry any byte offset, and OpenBLAS
     // kernels fault on a misaligned vector), as on the device, where such an access fails.
     void device(const void* ptr, size_t bytes, size_t alignment = 1) {
+        if (!open() || bytes == 0) return;
         bool aligned = reinterpret_cast<uintptr_t>(ptr) % alignment == 0;
-        if (open() && bytes != 0 && (!aligned || !devheap::contains(ptr, bytes))) status_ = rangeError_;
+        if (!aligned || !pins_.device(ptr, bytes)) status_ = rangeError_;
+    }
+    // Host memory is used as given, save where it starts inside an allocation.
+    void host(const void* ptr, size_t bytes) {
+        if (open() && !pins_.host(ptr, bytes)) status_ = rangeError_;
     }
     // A vector's range; its stride is also made 1 when it holds one element: OpenBLAS's int
     // arithmetic on strides (negating INT_MIN, n * inc past INT_MAX) runs its kernels off
@@ -124,6 +130,7 @@ private:
     cublasStatus status_;
     cublasStatus rangeError_;
     bool done_ = false;
+    devheap::Pins pins_;
 };
 
 }  // namespace vexor::cublasemu

@@ -57,19 +57,22 @@ void rot(Rotate rotate, int n, T* x, int incx, T* y, int incy, C c, S s) {
 
 // Host scalars: a range that starts inside an allocation must fit in it.
 template <class... T>
-bool scalarsFit(T*... scalars) {
-    return (devheap::hostRangeFits(scalars, sizeof(T)) && ...);
+void hostScalars(Call& call, T*... scalars) {
+    (call.host(scalars, sizeof(T)), ...);
 }
 
 template <class T>
 void rotg(T* a, T* b, T* c, T* s) {
     Call call;
     call.require(a != nullptr && b != nullptr && c != nullptr && s != nullptr);
-    call.fail(!scalarsFit(a, b, c, s), CUBLAS_STATUS_EXECUTION_FAILED);
+    hostScalars(call, a, b, c, s);
     call.run([&] { Blas<T>::rotg(a, b, c, s); });
 }
 
-constexpr int kRotmFlag = 0;          // sparam[0] selects the form of the modified rotation
+// The modified rotation's parameters: a flag in param[0] that selects the form of H, then
+// h11, h21, h12, h22.
+constexpr int kRotmParams = 5;
+constexpr int kRotmFlag = 0;
 constexpr double kRotmIdentity = -2;  // that flag value: H is the identity
 
 template <class T>
@@ -77,6 +80,7 @@ void rotm(int n, T* x, int incx, T* y, int incy, const T* param) {
     Call call;
     call.quickReturnIf(n <= 0);
     call.require(param != nullptr);
+    call.host(param, kRotmParams * sizeof(T));
     call.quickReturnIf(param != nullptr && param[kRotmFlag] == kRotmIdentity);
     call.vector(x, n, incx);
     call.vector(y, n, incy);
@@ -89,6 +93,8 @@ template <class T>
 void rotmg(T* d1, T* d2, T* x1, const T* y1, T* param) {
     Call call;
     call.require(d1 != nullptr && d2 != nullptr && x1 != nullptr && y1 != nullptr && param != nullptr);
+    hostScalars(call, d1, d2, x1, y1);
+    call.host(param, kRotmParams * sizeof(T));
     call.run([&] {
         for (T* d : {d1, d2}) {
             if (*d == std::numeric_limits<T>::infinity()) *d = std::numeric_limits<T>::quiet_NaN();
@@ -165,7 +171,7 @@ void cublasDrotg(double* sa, double* sb, double* sc, double* ss) { rotg(sa, sb, 
 void cublasCrotg(C* pca, C cb, float* psc, C* pcs) {
     Call call;
     call.require(pca != nullptr && psc != nullptr && pcs != nullptr);
-    call.fail(!scalarsFit(pca, psc, pcs), CUBLAS_STATUS_EXECUTION_FAILED);
+    hostScalars(call, pca, psc, pcs);
     call.run([&] { Blas<C>::rotg(pca, &cb, psc, pcs); });
 }
 

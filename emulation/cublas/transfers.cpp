@@ -66,7 +66,8 @@ cublasStatus transferVector(Direction dir, int n, int elemSize, const void* x, i
     call.quickReturnIf(n == 0);
     const void* host = dir == Direction::toDevice ? x : y;
     size_t hostBytes = devheap::vectorBytes(n, dir == Direction::toDevice ? incx : incy, elemSize);
-    call.fail(host == nullptr || !devheap::hostRangeFits(host, hostBytes), CUBLAS_STATUS_MAPPING_ERROR);
+    call.fail(host == nullptr, CUBLAS_STATUS_MAPPING_ERROR);
+    call.host(host, hostBytes);
     const void* device = dir == Direction::toDevice ? y : x;
     int inc = dir == Direction::toDevice ? incy : incx;
     call.device(device, devheap::vectorBytes(n, inc, elemSize));
@@ -81,7 +82,8 @@ cublasStatus transferMatrix(Direction dir, int rows, int cols, int elemSize, con
     call.quickReturnIf(rows == 0 || cols == 0);
     const void* host = dir == Direction::toDevice ? a : b;
     size_t hostBytes = devheap::matrixBytes(rows, cols, dir == Direction::toDevice ? lda : ldb, elemSize);
-    call.fail(host == nullptr || !devheap::hostRangeFits(host, hostBytes), CUBLAS_STATUS_MAPPING_ERROR);
+    call.fail(host == nullptr, CUBLAS_STATUS_MAPPING_ERROR);
+    call.host(host, hostBytes);
     const void* device = dir == Direction::toDevice ? b : a;
     int ld = dir == Direction::toDevice ? ldb : lda;
     call.device(device, devheap::matrixBytes(rows, cols, ld, elemSize));

@@ -95,7 +95,9 @@ TEST(Memory, AllocGivesZeroedHeapMemoryAndFreeReleasesOnlyStarts) {
     size_t live = vexorDevLiveCount();
     void* p = nullptr;
     ASSERT_EQ(cublasAlloc(5, 8, &p), CUBLAS_STATUS_SUCCESS);
-    EXPECT_TRUE(vexorDevContains(p, 40));
+    void* pin = nullptr;
+    ASSERT_EQ(vexorDevPin(p, 40, &pin), 1);  // the heap holds all 40 bytes
+    vexorDevUnpin(pin);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 64, 0u);
     for (int i = 0; i < 40; ++i) EXPECT_EQ(static_cast<unsigned char*>(p)[i], 0);
 

@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <complex>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cublas.h"
@@ -20,6 +25,34 @@ namespace cublastest {
 
 using cf = std::complex<float>;
 using zd = std::complex<double>;
+
+// Turns a hang into a failure: ends the test program when it is not destroyed in time.
+class Watchdog {
+public:
+    explicit Watchdog(const char* what, int seconds = 300)
+        : thread_([this, what, seconds] {
+              std::unique_lock lock(mutex_);
+              if (disarmed_.wait_for(lock, std::chrono::seconds(seconds), [&] { return done_; })) return;
+              std::fprintf(stderr, "watchdog: %s did not finish in %d s\n", what, seconds);
+              std::abort();
+          }) {}
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+    ~Watchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        disarmed_.notify_one();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable disarmed_;
+    bool done_ = false;
+    std::thread thread_;  // last: it uses the members above
+};
 
 // The library's type for a host element type, and the conversion of scalars.
 template <class H>
