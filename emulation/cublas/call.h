@@ -8,6 +8,7 @@
 #include <cblas.h>
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <type_traits>
 
@@ -88,21 +89,22 @@ public:
     void host(const void* ptr, size_t bytes) {
         if (open() && !pins_.host(ptr, bytes)) status_ = rangeError_;
     }
-    // A vector's range; its stride is also made 1 when it holds one element: OpenBLAS's int
-    // arithmetic on strides (negating INT_MIN, n * inc past INT_MAX) runs its kernels off
-    // through memory, and a single element has no stride to speak of.
+    // Operands of OpenBLAS, whose stride is also made 1 for a vector of one element: a single
+    // element has no stride to speak of, and OpenBLAS's int arithmetic on strides (negating
+    // INT_MIN) would run its kernels off through memory.
     template <class T>
     void vector(const T* x, long long n, int& inc) {
         if (n == 1) inc = 1;
-        device(x, devheap::vectorBytes(n, inc, sizeof(T)), alignof(T));
+        operand(x, n, inc, devheap::vectorBytes(n, inc, sizeof(T)));
     }
     template <class T>
     void matrix(const T* a, Shape shape, long long ld) {
-        device(a, devheap::matrixBytes(shape.rows, shape.cols, ld, sizeof(T)), alignof(T));
+        operand(a, shape.cols, ld, devheap::matrixBytes(shape.rows, shape.cols, ld, sizeof(T)));
     }
     template <class T>
     void packed(const T* ap, long long n) {
-        device(ap, devheap::vectorBytes(n * (n + 1) / 2, 1, sizeof(T)), alignof(T));
+        long long elements = n * (n + 1) / 2;
+        operand(ap, elements, 1, devheap::vectorBytes(elements, 1, sizeof(T)));
     }
 
     // Runs the work when every check passed and gives the outcome.
@@ -119,6 +121,22 @@ public:
 
 private:
     bool open() const { return status_ == CUBLAS_STATUS_SUCCESS && !done_; }
+
+    // OpenBLAS forms element offsets in 32-bit ints, counted in real components for complex
+    // elements: the start of a negative-stride vector, (n - 1) |inc|, in every level 1 and 2
+    // routine; rotm's loop bound n inc and its counter, which steps one stride past it. Past
+    // INT_MAX they wrap, and its kernels write outside the operand or skip it. Rather than
+    // follow each kernel (the one run depends on the processor), every operand is held to
+    // offsets an int holds: `count` steps of `step` elements (elements of a vector, columns of
+    // a matrix) and one step more. Such an operand fails like a range OpenBLAS cannot serve.
+    template <class T>
+    void operand(const T* ptr, long long count, long long step, size_t bytes) {
+        if (bytes == 0) return;
+        long long components = isComplex<T> ? 2 : 1;
+        long long stride = (step < 0 ? -step : step) * components;
+        fail(stride != 0 && count + 1 > INT_MAX / stride, rangeError_);
+        device(ptr, bytes, alignof(T));
+    }
 
     template <class E>
     E pick(char c, char first, E firstValue, char second, E secondValue) {

@@ -11,8 +11,7 @@ namespace {
 
 // Strided element copy; the common element sizes get a fixed-size copy the compiler inlines.
 template <size_t Size>
-void copyElements(const char* src, ptrdiff_t srcStep, char* dst, ptrdiff_t dstStep, long long n,
-                  size_t size) {
+void copyElements(const char* src, size_t srcStep, char* dst, size_t dstStep, long long n, size_t size) {
     size_t bytes = Size != 0 ? Size : size;
     for (long long i = 0; i < n; ++i, src += srcStep, dst += dstStep) std::memcpy(dst, src, bytes);
 }
@@ -25,8 +24,9 @@ void copyVector(int n, int elemSize, const void* x, int incx, void* y, int incy)
         std::memcpy(dst, src, static_cast<size_t>(n) * size);
         return;
     }
-    ptrdiff_t srcStep = static_cast<ptrdiff_t>(incx) * elemSize;
-    ptrdiff_t dstStep = static_cast<ptrdiff_t>(incy) * elemSize;
+    // Strides are positive here, and a step fits in size_t when its vector fits in memory.
+    size_t srcStep = static_cast<size_t>(incx) * size;
+    size_t dstStep = static_cast<size_t>(incy) * size;
     switch (elemSize) {
         case 4:
             copyElements<4>(src, srcStep, dst, dstStep, n, size);

@@ -48,9 +48,31 @@ constexpr char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c
 inline bool transposes(char trans) { return upper(trans) == 'T' || upper(trans) == 'C'; }
 inline long long orderOf(char side, int m, int n) { return upper(side) == 'R' ? n : m; }
 
+// The input's draws, where a stride or a leading dimension now and then is one whose offsets
+// pass INT_MAX in OpenBLAS's 32-bit arithmetic for a few elements or columns (the stand-in
+// refuses such operands). Those come in place of one rare draw each (a stride of 8, a leading
+// dimension of 2^16), so that other inputs decode as before.
+class BlasInput : public FuzzInput {
+public:
+    using FuzzInput::FuzzInput;
+
+    int stride() {
+        int inc = FuzzInput::stride();
+        static constexpr int kWide[] = {8,       (1 << 30) + 1, -((1 << 30) + 1),
+                                        1 << 30, (1 << 29) + 1, -((1 << 29) + 1)};
+        return inc == 8 ? pick(kWide) : inc;
+    }
+
+    int leading(long long rows) {
+        int ld = FuzzInput::leading(rows);
+        static constexpr int kWide[] = {1 << 16, (1 << 30) + 1, (1 << 29) + 1, INT_MAX / 3};
+        return ld == (1 << 16) && rows != (1 << 16) ? pick(kWide) : ld;
+    }
+};
+
 struct Session {
     Session(const uint8_t* data, size_t size) : in(data, size) {}
-    FuzzInput in;
+    BlasInput in;
     DeviceModel heap;
     bool started = true;
 };
@@ -76,7 +98,7 @@ void routine(Session& s, Probe& p, Call&& run, bool works, bool inputsRead, bool
 
 // With both strides zero any n fits one element each and the call is a loop of n steps; n is
 // held to 2^20 then, so that an input stays quick (INT_MAX would add time, not checks).
-int pairCount(FuzzInput& in, int* incx, int* incy) {
+int pairCount(BlasInput& in, int* incx, int* incy) {
     int n = in.count();
     *incx = in.stride();
     *incy = in.stride();
@@ -236,7 +258,7 @@ void ger(Session& s, const char* name, void (*f)(int, int, T, const T*, int, con
 enum class Storage { dense, band, packed };
 
 template <class T>
-const T* squareStorage(Probe& p, FuzzInput& in, Storage storage, int n, int* k, int* lda) {
+const T* squareStorage(Probe& p, BlasInput& in, Storage storage, int n, int* k, int* lda) {
     switch (storage) {
         case Storage::dense:
             *lda = in.leading(n);
