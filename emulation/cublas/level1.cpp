@@ -2,8 +2,7 @@
 // n <= 0. The rotation constructions and the modified rotation's parameters live in host
 // memory; those pointers are tested for null, and against the heap only where they start
 // inside an allocation.
-#include <initializer_list>
-#include <limits>
+#include <cmath>
 
 #include "backend.h"
 #include "call.h"
@@ -87,20 +86,114 @@ void rotm(int n, T* x, int incx, T* y, int incy, const T* param) {
     call.run([&] { Blas<T>::rotm(n, x, incx, y, incy, param); });
 }
 
-// OpenBLAS's rescaling loop never ends on a scale factor of +infinity; NaN means as much (no
-// finite rotation) and comes out as NaN results.
+// The construction of the modified rotation that zeroes the second component of
+// (sqrt(d1) x1, sqrt(d2) y1), after the reference BLAS algorithm. OpenBLAS's never returns for
+// some inputs, and neither would the reference: its rescaling loops keep the weights d1 and d2
+// within [1/gamma^2, gamma^2] by factors of gamma^2, which never brings an infinite weight into
+// range, nor a negative d1, which the swapped form (flag 1) makes of a negative d2 when
+// d2 y1^2 underflows to zero. Here the loops leave a non-finite weight as it is, and a negative
+// d1 takes the reference's answer for a negative d2 y1^2: H, the weights and x1 all zero.
+template <class T>
+class ModifiedRotation {
+public:
+    ModifiedRotation(T& d1, T& d2, T& x1, T y1) : d1_(d1), d2_(d2), x1_(x1) { construct(y1); }
+
+    void write(T* param) const {
+        param[kRotmFlag] = flag_;
+        if (flag_ == kRotmIdentity) return;
+        if (flag_ != 1) {  // forms -1 and 0 carry h21 and h12
+            param[2] = h21_;
+            param[3] = h12_;
+        }
+        if (flag_ != 0) {  // forms -1 and 1 carry h11 and h22
+            param[1] = h11_;
+            param[4] = h22_;
+        }
+    }
+
+private:
+    static constexpr T kGamma = 4096, kGammaSq = kGamma * kGamma, kInvGammaSq = 1 / kGammaSq;
+
+    void construct(T y1) {
+        if (d1_ < 0) return zero();
+        T p2 = d2_ * y1;
+        if (p2 == 0) {
+            flag_ = static_cast<T>(kRotmIdentity);
+            return;
+        }
+        T p1 = d1_ * x1_, q2 = p2 * y1, q1 = p1 * x1_;
+        if (std::abs(q1) > std::abs(q2)) {
+            h21_ = -y1 / x1_;
+            h12_ = p2 / p1;
+            T u = 1 - h12_ * h21_;
+            if (!(u > 0)) return zero();
+            flag_ = 0;
+            d1_ /= u;
+            d2_ /= u;
+            x1_ *= u;
+        } else {
+            if (q2 < 0) return zero();
+            flag_ = 1;
+            h11_ = p1 / p2;
+            h22_ = x1_ / y1;
+            T u = 1 + h11_ * h22_, d2 = d2_;
+            d2_ = d1_ / u;
+            d1_ = d2 / u;
+            x1_ = y1 * u;
+            if (d1_ < 0) return zero();
+        }
+        while (outOfRange(d1_)) {
+            explicitForm();
+            T f = d1_ <= kInvGammaSq ? 1 / kGamma : kGamma;
+            d1_ *= 1 / (f * f);
+            x1_ *= f;
+            h11_ *= f;
+            h12_ *= f;
+        }
+        while (outOfRange(d2_)) {
+            explicitForm();
+            T f = std::abs(d2_) <= kInvGammaSq ? 1 / kGamma : kGamma;
+            d2_ *= 1 / (f * f);
+            h21_ *= f;
+            h22_ *= f;
+        }
+    }
+
+    // A finite non-zero weight outside the range the rescaling keeps.
+    static bool outOfRange(T d) {
+        T m = std::abs(d);
+        return std::isfinite(m) && m != 0 && (m <= kInvGammaSq || m >= kGammaSq);
+    }
+
+    // Rescaling needs all four elements of H: the implicit ones of forms 0 and 1 are filled in.
+    void explicitForm() {
+        if (flag_ == 0) h11_ = h22_ = 1;
+        if (flag_ == 1) {
+            h21_ = -1;
+            h12_ = 1;
+        }
+        flag_ = -1;
+    }
+
+    void zero() {
+        flag_ = -1;
+        h11_ = h12_ = h21_ = h22_ = 0;
+        d1_ = d2_ = x1_ = 0;
+    }
+
+    T& d1_;
+    T& d2_;
+    T& x1_;
+    T flag_ = -1, h11_ = 0, h12_ = 0, h21_ = 0, h22_ = 0;
+};
+
 template <class T>
 void rotmg(T* d1, T* d2, T* x1, const T* y1, T* param) {
     Call call;
     call.require(d1 != nullptr && d2 != nullptr && x1 != nullptr && y1 != nullptr && param != nullptr);
     hostScalars(call, d1, d2, x1, y1);
     call.host(param, kRotmParams * sizeof(T));
-    call.run([&] {
-        for (T* d : {d1, d2}) {
-            if (*d == std::numeric_limits<T>::infinity()) *d = std::numeric_limits<T>::quiet_NaN();
-        }
-        Blas<T>::rotmg(d1, d2, x1, *y1, param);
-    });
+    call.run([&] { ModifiedRotation<T>(*d1, *d2, *x1, *y1).write(param); });
 }
 
 }  // namespace
