@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "cublas.h"
+#include "gate.h"
 #include "vexor_devheap.h"
 
 namespace vexor::cublasemu {
@@ -113,10 +114,15 @@ public:
         if (open()) work();
         return status_;
     }
-    // The same for routines, which return nothing and keep a failure for cublasGetError.
+    // The same for routines, which return nothing and keep a failure for cublasGetError; their
+    // work runs inside the gate that bounds the calls in OpenBLAS at once.
     template <class Work>
     void run(Work&& work) {
-        if (finish(work) != CUBLAS_STATUS_SUCCESS) recordError(status_);
+        if (open()) {
+            GatePass pass;
+            work();
+        }
+        if (status_ != CUBLAS_STATUS_SUCCESS) recordError(status_);
     }
 
 private:

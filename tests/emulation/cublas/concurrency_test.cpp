@@ -1,4 +1,7 @@
-// Calls racing cublasFree on one of their operands.
+// Calls racing cublasFree on one of their operands, and more threads inside OpenBLAS at once
+// than its buffer table serves.
+#include <pthread.h>
+
 #include <atomic>
 #include <functional>
 
@@ -129,6 +132,56 @@ TEST(Concurrency, FreeWaitsForTheCallsOnItsBlock) {
         }
     }
     EXPECT_EQ(cublasGetError(), CUBLAS_STATUS_SUCCESS);
+}
+
+// Runs body(i) on `count` threads with small stacks (so that hundreds fit in a 32-bit address
+// space) and joins them.
+void onThreads(int count, const std::function<void(int)>& body) {
+    struct Start {
+        const std::function<void(int)>* body;
+        int index;
+    };
+    std::vector<Start> starts(count);
+    std::vector<pthread_t> threads;
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 512 << 10);
+    for (int i = 0; i < count; ++i) {
+        starts[i] = {&body, i};
+        auto run = [](void* arg) -> void* {
+            auto* start = static_cast<Start*>(arg);
+            (*start->body)(start->index);
+            return nullptr;
+        };
+        pthread_t thread;
+        int error = pthread_create(&thread, &attr, run, &starts[i]);
+        EXPECT_EQ(error, 0) << "thread " << i;
+        if (error != 0) break;
+        threads.push_back(thread);
+    }
+    pthread_attr_destroy(&attr);
+    for (pthread_t t : threads) pthread_join(t, nullptr);
+}
+
+// OpenBLAS's buffer table serves about 128 callers at once; a server's thread pool can be
+// larger. All threads meet before their first product, so that they call together.
+TEST(Concurrency, MoreThreadsThanOpenBlasServesAtOnce) {
+    Watchdog watchdog("256 threads calling sgemm");
+    constexpr int kThreads = 256, kRounds = 3, kDim = 96;
+    std::atomic<int> arrived{0};
+    std::vector<int> failures(kThreads, 0);
+    onThreads(kThreads, [&](int t) {
+        Buffer<float> a(std::vector<float>(kDim * kDim, t + 1.0f));
+        Buffer<float> b(std::vector<float>(kDim * kDim, 0.5f)), c(kDim * kDim);
+        arrived.fetch_add(1);
+        while (arrived.load() < kThreads) std::this_thread::yield();
+        for (int round = 0; round < kRounds; ++round) {
+            cublasSgemm('N', 'N', kDim, kDim, kDim, 1, a.get(), kDim, b.get(), kDim, 0, c.get(), kDim);
+            failures[t] += cublasGetError() != CUBLAS_STATUS_SUCCESS;
+            failures[t] += !allEqual(c.download(), kDim * 0.5f * (t + 1.0f));
+        }
+    });
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[t], 0) << "thread " << t;
 }
 
 }  // namespace
