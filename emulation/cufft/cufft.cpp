@@ -456,10 +456,12 @@ uint64_t physicalMemory() {
     return overflowed ? UINT64_MAX : bytes;
 }
 
+// FFTW counts the reals of a buffer (a complex value is two) in int in places, so every
+// buffer's count of reals, padding and all batches included, must fit in one.
 template <typename Real>
 cufftResult createPlan(cufftHandle* handle, cufftType kind, Family family, const Shape& shape) {
     uint64_t largest = FftPlan<Real>::largestBuffer(family, shape);
-    if (largest > PTRDIFF_MAX) return CUFFT_INVALID_SIZE;
+    if (largest > PTRDIFF_MAX || largest / sizeof(Real) > INT_MAX) return CUFFT_INVALID_SIZE;
     if (largest > physicalMemory()) return CUFFT_ALLOC_FAILED;
     auto plan = std::make_shared<FftPlan<Real>>(kind, family, shape);
     cufftResult result = plan->prepare();

@@ -40,9 +40,20 @@ TEST(CufftPlans, BadSizesAndKindsAreRefusedWithoutWritingThePlan) {
         // More bytes than an address can count.
         {{3, {1 << 30, 1 << 30, 1 << 30}, 1}, CUFFT_C2C, CUFFT_INVALID_SIZE},
         {{1, {INT_MAX}, INT_MAX}, CUFFT_Z2D, CUFFT_INVALID_SIZE},
-        // More bytes than the machine's memory holds; on a 32-bit target, than an address counts.
-        {{3, {1 << 16, 1 << 16, 1 << 16}, 1}, CUFFT_C2C,
-         sizeof(void*) == 4 ? CUFFT_INVALID_SIZE : CUFFT_ALLOC_FAILED},
+        // A buffer of just more reals than an int counts, padding and batches included (by
+        // the whole product, or on the complex side alone); on a 32-bit target also more bytes
+        // than an address counts.
+        {{3, {1 << 16, 1 << 16, 1 << 16}, 1}, CUFFT_C2C, CUFFT_INVALID_SIZE},
+        {{1, {1 << 30}, 1}, CUFFT_C2C, CUFFT_INVALID_SIZE},
+        {{1, {1 << 15}, 1 << 15}, CUFFT_Z2Z, CUFFT_INVALID_SIZE},
+        {{1, {INT_MAX}, 1}, CUFFT_R2C, CUFFT_INVALID_SIZE},
+        {{1, {1 << 16}, 1 << 15}, CUFFT_D2Z, CUFFT_INVALID_SIZE},
+        {{2, {1 << 16, 1 << 14}, 1}, CUFFT_Z2Z, CUFFT_INVALID_SIZE},
+        {{2, {2, (1 << 30) - 1}, 1}, CUFFT_D2Z, CUFFT_INVALID_SIZE},
+        {{2, {1 << 15, 1 << 16}, 1}, CUFFT_C2R, CUFFT_INVALID_SIZE},
+        {{3, {1024, 1024, 2046}, 1}, CUFFT_C2R, CUFFT_INVALID_SIZE},
+        {{3, {1290, 1290, 1290}, 1}, CUFFT_Z2D, CUFFT_INVALID_SIZE},
+        {{3, {2, 1 << 15, 1 << 15}, 1}, CUFFT_R2C, CUFFT_INVALID_SIZE},
         {{1, {8}, 1}, 0, CUFFT_INVALID_TYPE},
         {{1, {8}, 1}, 0x2b, CUFFT_INVALID_TYPE},
         {{1, {8}, 1}, 0x6b, CUFFT_INVALID_TYPE},

@@ -1,11 +1,11 @@
-// The CUFFT stand-in at the limits of the process: no thread can be started, the address space
-// left is smaller than what FFTW's planner would take, and plans of ever new sizes. Each
-// process-limit case runs in a child of its own (a death test that must exit 0), with a
-// watchdog that turns a hang into a failure.
+// The CUFFT stand-in at the limits of the process: no thread can be started, and the largest
+// plans FFTW can index. Each process-limit case runs in a child of its own (a death test that
+// must exit 0), with a watchdog that turns a hang into a failure.
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "cufft_test_support.h"
 
@@ -79,6 +79,22 @@ TEST(CufftLimits, ThreadedTransformFinishesWhenNoThreadCanStart) {
             return 3;
         return std::memcmp(alone.out, all.out, alone.outBytes) == 0 ? 0 : 4;
     });
+}
+
+// Buffers of just under 2^31 reals, the most FFTW's int arithmetic indexes, are planned: the
+// refusal of larger ones (errors_test) stops at the limit. The planning arrays are 8 GB each but
+// never touched, which needs a 64-bit address space the sanitizers leave whole.
+TEST(CufftLimits, LargestPlansFftwCanIndexAreMade) {
+    if (sizeof(void*) == 4 || !addressSpaceCanBeLowered()) GTEST_SKIP() << "needs 16 GB of address space";
+    const std::pair<Geometry, cufftType> largest[] = {{{2, {1 << 15, (1 << 15) - 1}, 1}, CUFFT_C2C},
+                                                       {{2, {(1 << 15) - 1, 1 << 16}, 1}, CUFFT_R2C},
+                                                       {{3, {1024, 1024, 2045}, 1}, CUFFT_C2R}};
+    for (const auto& [g, kind] : largest) {
+        SCOPED_TRACE(g.describe() + " kind " + std::to_string(kind));
+        cufftHandle plan;
+        ASSERT_EQ(makePlan(g, kind, &plan), CUFFT_SUCCESS);
+        EXPECT_EQ(cufftDestroy(plan), CUFFT_SUCCESS);
+    }
 }
 
 }  // namespace
