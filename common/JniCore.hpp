@@ -74,4 +74,22 @@ jint onLoad(JavaVM* vm, const char* library, const ClassLookup* classes, std::si
 // returns true when `object` is null.
 bool isNullParameter(JNIEnv* env, jobject object, const char* name, const char* function);
 
+// Keeps a pending exception aside for the JNI work of its scope, which may not run while
+// one is pending, and raises it again afterwards.
+class ExceptionAside {
+public:
+    explicit ExceptionAside(JNIEnv* env) : env_(env), pending_(env->ExceptionOccurred()) {
+        if (pending_ != nullptr) env_->ExceptionClear();
+    }
+    ~ExceptionAside() {
+        if (pending_ != nullptr) env_->Throw(pending_);
+    }
+    ExceptionAside(const ExceptionAside&) = delete;
+    ExceptionAside& operator=(const ExceptionAside&) = delete;
+
+private:
+    JNIEnv* env_;
+    jthrowable pending_;
+};
+
 #endif

@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "Identifiers.hpp"
 #include "JniCore.hpp"
@@ -31,6 +32,9 @@ ElementClass arrayClasses[] = {
     {"[I", 4, nullptr}, {"[F", 4, nullptr}, {"[J", 8, nullptr}, {"[D", 8, nullptr},
 };
 
+// Not among the load-time lookups of the libraries' tables: cached with the element classes.
+jmethodID Buffer_isReadOnly = nullptr;
+
 template <std::size_t N>
 jint elementSizeOf(JNIEnv* env, jobject object, ElementClass (&classes)[N]) {
     for (ElementClass& entry : classes) {
@@ -53,6 +57,47 @@ bool bufferCallSucceeded(JNIEnv* env, const char* message) {
     return false;
 }
 
+// Raises `className` with "Element <index> of the pointer table <what>".
+void refuseElement(JNIEnv* env, const char* className, jsize index, const char* what) {
+    char message[96];
+    std::snprintf(message, sizeof message, "Element %d of the pointer table %s", static_cast<int>(index), what);
+    ThrowByName(env, className, message);
+}
+
+// True when the element designates Java memory (a buffer or a table) instead of an address:
+// such memory has an address only while it is lent, so none can go into a table.
+bool designatesJavaMemory(JNIEnv* env, jobject element) {
+    for (jfieldID field : {Pointer_buffer, Pointer_pointers}) {
+        jobject value = env->GetObjectField(element, field);
+        if (value != nullptr) {
+            env->DeleteLocalRef(value);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Table entry `index`: the address its element holds (nativePointer + byteOffset). An element
+// that holds none, a null one or one that designates Java memory, is refused with an
+// exception, so that no table is built and no element is rewritten.
+bool elementAddress(JNIEnv* env, jobjectArray pointers, jsize index, void*& entry) {
+    jobject element = env->GetObjectArrayElement(pointers, index);
+    if (element == nullptr) {
+        refuseElement(env, "java/lang/NullPointerException", index, "is null");
+        return false;
+    }
+    jlong nativePointer = env->GetLongField(element, Pointer_nativePointer);
+    if (nativePointer == 0 && designatesJavaMemory(env, element)) {
+        env->DeleteLocalRef(element);
+        refuseElement(env, "java/lang/IllegalArgumentException", index, "holds a buffer or a table, not an address");
+        return false;
+    }
+    jlong byteOffset = env->GetLongField(element, Pointer_byteOffset);
+    env->DeleteLocalRef(element);
+    entry = longToAddress(addressSum(nativePointer, byteOffset));
+    return true;
+}
+
 // Builds the table of the addresses of the Pointers in `pointers`.
 void resolveTable(JNIEnv* env, PointerData& data, jobjectArray pointers) {
     Logger::log(LEVEL_MEMORY, "Obtaining pointers in host memory\n");
@@ -63,31 +108,32 @@ void resolveTable(JNIEnv* env, PointerData& data, jobjectArray pointers) {
         return;
     }
     for (jsize i = 0; i < count; ++i) {
-        jobject element = env->GetObjectArrayElement(pointers, i);
-        if (element == nullptr) {
+        if (!elementAddress(env, pointers, i, table[i])) {
             std::free(table);
-            char message[96];
-            std::snprintf(message, sizeof message, "Element %d of the pointer table is null",
-                          static_cast<int>(i));
-            ThrowByName(env, "java/lang/NullPointerException", message);
             return;
         }
-        table[i] = getNativePointer(env, element);
-        env->DeleteLocalRef(element);
     }
     data.base = addressToLong(table);
+    data.pointers = pointers;
     data.byteOffset = env->GetLongField(data.object, Pointer_byteOffset);
     data.kind = POINTER_TABLE;
     data.address = addressSum(data.base, data.byteOffset);
     data.extent = static_cast<jlong>(count) * static_cast<jlong>(sizeof(void*));
 }
 
-void resolveDirectBuffer(JNIEnv* env, PointerData& data, jobject buffer) {
+void resolveDirectBuffer(JNIEnv* env, PointerData& data, jobject buffer, HostAccess access) {
     Logger::log(LEVEL_MEMORY, "Obtaining host memory from direct java buffer\n");
     void* memory = env->GetDirectBufferAddress(buffer);
     if (memory == nullptr) {
         Logger::log(LEVEL_ERRORS, "Error while fetching host memory from direct java buffer\n");
         return;
+    }
+    // A heap buffer that Java keeps read-only has no accessible array; a direct one has to
+    // be asked.
+    if (access == HostAccess::WRITE) {
+        jboolean readOnly = env->CallBooleanMethod(buffer, Buffer_isReadOnly);
+        if (!bufferCallSucceeded(env, "Exception in Buffer#isReadOnly")) return;
+        data.readOnly = readOnly == JNI_TRUE;
     }
     data.base = addressToLong(memory);
     data.kind = DIRECT_BUFFER;
@@ -121,7 +167,7 @@ void resolveBufferArray(JNIEnv* env, PointerData& data, jobject buffer) {
 
 }  // namespace
 
-bool initElementSizes(JNIEnv* env) {
+bool initHostMemoryChecks(JNIEnv* env) {
     auto cache = [env](auto& classes) {
         for (ElementClass& entry : classes) {
             jclass local = env->FindClass(entry.name);
@@ -131,10 +177,15 @@ bool initElementSizes(JNIEnv* env) {
         }
         return true;
     };
-    return cache(bufferClasses) && cache(arrayClasses);
+    if (!cache(bufferClasses) || !cache(arrayClasses)) return false;
+    jclass buffer = env->FindClass("java/nio/Buffer");
+    if (buffer == nullptr) return false;
+    bool found = init(env, buffer, Buffer_isReadOnly, "isReadOnly", "()Z");
+    env->DeleteLocalRef(buffer);
+    return found;
 }
 
-PointerData resolvePointerData(JNIEnv* env, jobject pointer) {
+PointerData resolvePointerData(JNIEnv* env, jobject pointer, HostAccess access) {
     Logger::log(LEVEL_MEMORY, "Initializing pointer data for Java Pointer object %p\n",
                 static_cast<void*>(pointer));
     PointerData data;
@@ -153,7 +204,7 @@ PointerData resolvePointerData(JNIEnv* env, jobject pointer) {
     auto pointers = static_cast<jobjectArray>(env->GetObjectField(pointer, Pointer_pointers));
     if (pointers != nullptr) {
         resolveTable(env, data, pointers);
-        env->DeleteLocalRef(pointers);
+        if (data.pointers == nullptr) env->DeleteLocalRef(pointers);  // a built table keeps it
         return data;
     }
     jobject buffer = env->GetObjectField(pointer, Pointer_buffer);
@@ -162,7 +213,7 @@ PointerData resolvePointerData(JNIEnv* env, jobject pointer) {
     jboolean isDirect = env->CallBooleanMethod(buffer, Buffer_isDirect);
     if (!bufferCallSucceeded(env, "Exception in Buffer#isDirect")) return data;
     if (isDirect) {
-        resolveDirectBuffer(env, data, buffer);
+        resolveDirectBuffer(env, data, buffer, access);
     } else {
         resolveBufferArray(env, data, buffer);
     }
@@ -184,6 +235,14 @@ void lendPointerData(JNIEnv* env, PointerData& data) {
     data.address = addressSum(data.base, data.byteOffset);
 }
 
+void shareLentArray(const PointerData& owner, PointerData& sharer) {
+    if (!holdsArray(owner)) return;
+    sharer.array = nullptr;
+    sharer.base = owner.base;
+    sharer.kind = owner.kind;
+    sharer.address = addressSum(sharer.base, sharer.byteOffset);
+}
+
 PointerData initPointerData(JNIEnv* env, jobject pointer) {
     PointerData data = resolvePointerData(env, pointer);
     lendPointerData(env, data);
@@ -198,23 +257,23 @@ void releasePointerData(JNIEnv* env, PointerData& data, jint mode) {
             // The caller's mode in both cases: a VM may hand out a copy and report none
             // (HotSpot under -Xcheck:jni does), and for a real pin both modes agree.
             Logger::log(LEVEL_MEMORY, "Releasing host memory from array in java buffer\n");
-            env->ReleasePrimitiveArrayCritical(data.array, longToAddress(data.base), mode);
+            if (data.array != nullptr)  // a sharer's elements go back with their owner's
+                env->ReleasePrimitiveArrayCritical(data.array, longToAddress(data.base), mode);
             break;
         case POINTER_TABLE: {
+            // Into the elements the table was built from, whatever `pointers` holds now.
             Logger::log(LEVEL_MEMORY, "Releasing host memory of pointers\n");
             auto* table = static_cast<void**>(longToAddress(data.base));
-            auto pointers = static_cast<jobjectArray>(env->GetObjectField(data.object, Pointer_pointers));
-            jsize count = pointers == nullptr ? 0 : env->GetArrayLength(pointers);
-            jsize entries = static_cast<jsize>(data.extent / static_cast<jlong>(sizeof(void*)));
-            if (count > entries) count = entries;  // never past the table we built
+            jsize count = static_cast<jsize>(data.extent / static_cast<jlong>(sizeof(void*)));
             for (jsize i = 0; i < count; ++i) {
-                jobject element = env->GetObjectArrayElement(pointers, i);
+                jobject element = env->GetObjectArrayElement(data.pointers, i);
                 if (element == nullptr) continue;
                 env->SetLongField(element, Pointer_nativePointer, addressToLong(table[i]));
                 env->SetLongField(element, Pointer_byteOffset, 0);
                 env->DeleteLocalRef(element);
             }
-            env->DeleteLocalRef(pointers);
+            env->DeleteLocalRef(data.pointers);
+            data.pointers = nullptr;
             std::free(table);
             data.base = 0;
             break;

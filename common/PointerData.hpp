@@ -14,6 +14,9 @@ enum HostMemoryKind : int32_t {
     COPIED_ARRAY = 4,    // the same, held as a copy
 };
 
+// Whether the native call only reads the host memory or also writes it.
+enum class HostAccess { READ, WRITE };
+
 struct PointerData {
     jobject object = nullptr;  // the Pointer, as passed
     jlong base = 0;            // start of the memory obtained
@@ -21,11 +24,15 @@ struct PointerData {
     int32_t kind = NATIVE_ADDRESS;
 
     // Kept so that the array can be lent last and given back without calling into Java
-    // while its elements are held.
+    // while its elements are held. Null in a record that shares another's elements.
     jarray array = nullptr;
+    // The Pointers a table was built from: the release writes back into these, and only these.
+    jobjectArray pointers = nullptr;
     jlong byteOffset = 0;
     // Bytes that may be used from `base`, or -1 when unknown (a native address).
     jlong extent = -1;
+    // A buffer that Java keeps read-only; asked only when the call writes the memory.
+    bool readOnly = false;
 };
 
 // True when the record lends host memory (not the nothing-obtained state).
@@ -33,17 +40,33 @@ inline bool designatesHostMemory(const PointerData& data) {
     return data.kind != NATIVE_ADDRESS || data.base != 0;
 }
 
+// True for a resolved array whose elements lendPointerData has yet to hold.
+inline bool awaitsLending(const PointerData& data) {
+    return data.kind == NATIVE_ADDRESS && data.array != nullptr;
+}
+
+// True while the record holds array elements in a JNI critical region.
+inline bool holdsArray(const PointerData& data) {
+    return data.kind == PINNED_ARRAY || data.kind == COPIED_ARRAY;
+}
+
 // Resolves and lends in one go.
 PointerData initPointerData(JNIEnv* env, jobject pointer);
 
 // Everything but holding a buffer's array: all JNI and Java calls happen here. A record for
-// an array is left in the nothing-obtained state with `array` set, for lendPointerData.
-PointerData resolvePointerData(JNIEnv* env, jobject pointer);
+// an array is left in the nothing-obtained state with `array` set, for lendPointerData. For
+// memory the call writes, a direct buffer's read-only flag is read too.
+PointerData resolvePointerData(JNIEnv* env, jobject pointer, HostAccess access = HostAccess::READ);
 
 // Holds the elements of a resolved array (GetPrimitiveArrayCritical), which opens a JNI
 // critical region; does nothing for other records. After it, only the library call and
 // log lines may run until the record is released.
 void lendPointerData(JNIEnv* env, PointerData& data);
+
+// Lends `sharer` the elements `owner` holds, for a second parameter on the same array: one
+// hold per array, so that a VM that hands out copies hands out one. Its release gives
+// nothing back; the owner's does.
+void shareLentArray(const PointerData& owner, PointerData& sharer);
 
 // Gives the memory back: arrays with the caller's mode (0, JNI_COMMIT or JNI_ABORT), tables
 // written back into their Pointers (under every mode) and freed.
@@ -54,8 +77,9 @@ void releasePointerData(JNIEnv* env, PointerData& data, jint mode);
 bool hostRangeFits(const PointerData& data, uint64_t bytes, const char* parameter,
                    const char* function);
 
-// Caches the buffer and array classes whose element sizes give a lent memory's extent.
-// Called at the end of JNI_OnLoad by the libraries that lend host memory.
-bool initElementSizes(JNIEnv* env);
+// Caches what the checks of lent memory need beyond the load-time lookups: the buffer and
+// array classes whose element sizes give its extent, and Buffer.isReadOnly. Called at the end
+// of JNI_OnLoad by the libraries that lend host memory.
+bool initHostMemoryChecks(JNIEnv* env);
 
 #endif

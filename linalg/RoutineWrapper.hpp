@@ -16,30 +16,39 @@
 #include <utility>
 
 #include "ArrayAccess.hpp"
+#include "HostMemory.hpp"
 #include "Identifiers.hpp"
 #include "JniCore.hpp"
 #include "Logger.hpp"
-#include "PointerData.hpp"
 #include "VexorLinalg.hpp"
 
 namespace routine {
 
-// Host memory goes back in two passes: first what the VM holds in a critical region (and the
-// rotation parameter array, which goes back before the scalars), then the rest, which may
-// call into the VM again.
+// Java arrays go back in two passes: the rotation parameter array before the scalar cells.
 enum Pass { FIRST_PASS, SECOND_PASS };
 
+// The host memory of a routine none of whose kinds lends any.
+struct NoHostMemory {
+    NoHostMemory(JNIEnv*, const char*, jint) {}
+    bool lend() { return true; }
+    void release() {}
+};
+
 // A kind's hooks, each a no-op unless the kind says otherwise. `Held` is what the wrapper
-// keeps of the parameter between the steps.
+// keeps of the parameter between the steps; `Host` is the call's HostMemory, or NoHostMemory.
 template <typename JavaType, typename HeldType>
 struct KindBase {
     using Java = JavaType;
     using Held = HeldType;
     static constexpr bool checked = false;   // tested for null in step 1
-    static constexpr bool releases = false;  // has host memory to give back
-    static bool resolve(JNIEnv*, Java, Held&) { return true; }
+    static constexpr bool lends = false;     // has host memory lent through the call's HostMemory
+    static constexpr bool releases = false;  // has a Java array to give back
+    template <typename Host>
+    static bool resolve(JNIEnv*, Host&, Java, Held&, const char*) {
+        return true;
+    }
     static void read(JNIEnv*, Java, Held&) {}
-    static bool obtain(JNIEnv*, Java, Held&, const char*, const char*) { return true; }
+    static bool obtain(JNIEnv*, Java, Held&) { return true; }
     static void release(JNIEnv*, Java, Held&, Pass, bool) {}
 };
 
@@ -96,7 +105,8 @@ struct ObjectKind : KindBase<JavaType, HeldType> {
 template <typename P>
 struct DevicePointer : ObjectKind<jobject, P> {
     static constexpr const char* item = "'%s'";
-    static bool resolve(JNIEnv* env, jobject pointer, P& address) {
+    template <typename Host>
+    static bool resolve(JNIEnv* env, Host&, jobject pointer, P& address, const char*) {
         address = static_cast<P>(getNativePointer(env, pointer));
         return true;
     }
@@ -140,51 +150,31 @@ struct Complex : ObjectKind<jobject, C> {
 
 // A scalar of the rotation construction, where CUBLAS reads and writes host memory. A
 // Pointer with a native address passes it as it is; one without (a Java array or buffer)
-// has its memory lent for the call and given back with mode 0, so the results reach Java.
+// has its memory lent through the call's HostMemory and given back with mode 0, so the
+// results reach Java.
 struct LentMemory {
-    bool lends = false;
-    PointerData record;
     void* address = nullptr;
+    const HostMemory* host = nullptr;  // set when lent
+    std::size_t index = 0;
 };
 
 template <typename P>
 struct LentScalar : ObjectKind<jobject, LentMemory> {
     static constexpr const char* item = "'%s'";
-    static constexpr bool releases = true;
+    static constexpr bool lends = true;
 
-    static bool resolve(JNIEnv* env, jobject pointer, LentMemory& memory) {
+    static bool resolve(JNIEnv* env, HostMemory& host, jobject pointer, LentMemory& memory, const char* name) {
         if (env->GetLongField(pointer, Pointer_nativePointer) != 0) {
             memory.address = getNativePointer(env, pointer);
             return true;
         }
-        memory.lends = true;
-        memory.record = resolvePointerData(env, pointer);
-        return env->ExceptionCheck() == JNI_FALSE;  // a Buffer method threw
+        memory.host = &host;
+        memory.index = host.resolve(pointer, name, sizeof(std::remove_pointer_t<P>), HostAccess::WRITE);
+        return !host.raised();
     }
-    // Runs after every JNI read: lending an array opens a critical region.
-    static bool obtain(JNIEnv* env, jobject, LentMemory& memory, const char* name, const char* function) {
-        if (!memory.lends) return true;
-        PointerData& record = memory.record;
-        bool usable = (designatesHostMemory(record) || record.array != nullptr) &&
-                      hostRangeFits(record, sizeof(std::remove_pointer_t<P>), name, function);
-        if (usable) {
-            lendPointerData(env, record);
-            usable = designatesHostMemory(record);
-        }
-        if (!usable) {
-            vexorLinalgStatus = LINALG_BINDING_ERROR;
-            return false;
-        }
-        memory.address = longToAddress(record.address);
-        return true;
+    static P native(const LentMemory& memory) {
+        return static_cast<P>(memory.host != nullptr ? memory.host->address(memory.index) : memory.address);
     }
-    static void release(JNIEnv* env, jobject, LentMemory& memory, Pass pass, bool succeeded) {
-        if (!memory.lends) return;
-        bool critical = memory.record.kind == PINNED_ARRAY || memory.record.kind == COPIED_ARRAY;
-        if ((pass == FIRST_PASS) == critical)
-            releasePointerData(env, memory.record, succeeded ? 0 : JNI_ABORT);
-    }
-    static P native(const LentMemory& memory) { return static_cast<P>(memory.address); }
     static auto trace(const LentMemory&, const char* name) { return std::make_tuple(name); }
 };
 
@@ -220,7 +210,7 @@ template <typename T, int Length, bool Written, Pass ReleasedIn>
 struct ArrayKind : ObjectKind<typename JavaArray<T>::Type, T*> {
     using Array = typename JavaArray<T>::Type;
     static constexpr bool releases = true;
-    static bool obtain(JNIEnv* env, Array array, T*& elements, const char*, const char*) {
+    static bool obtain(JNIEnv* env, Array array, T*& elements) {
         return JavaArray<T>::obtain(env, array, elements, Length);
     }
     static void release(JNIEnv* env, Array array, T*& elements, Pass pass, bool succeeded) {
@@ -371,24 +361,6 @@ bool isNull([[maybe_unused]] JNIEnv* env, [[maybe_unused]] typename K::Java valu
     }
 }
 
-// Keeps a pending exception aside while host memory is given back (that may call into the
-// VM), and raises it again afterwards.
-class ExceptionAside {
-public:
-    explicit ExceptionAside(JNIEnv* env) : env_(env), pending_(env->ExceptionOccurred()) {
-        if (pending_ != nullptr) env_->ExceptionClear();
-    }
-    ~ExceptionAside() {
-        if (pending_ != nullptr) env_->Throw(pending_);
-    }
-    ExceptionAside(const ExceptionAside&) = delete;
-    ExceptionAside& operator=(const ExceptionAside&) = delete;
-
-private:
-    JNIEnv* env_;
-    jthrowable pending_;
-};
-
 template <auto Routine, typename List>
 struct Wrapper;
 
@@ -396,6 +368,8 @@ template <auto Routine, typename... K>
 struct Wrapper<Routine, Kinds<K...>> {
     using Result = ResultOf<std::remove_pointer_t<decltype(Routine)>>;
     using Held = std::tuple<typename K::Held...>;
+    using Host = std::conditional_t<(K::lends || ...), HostMemory, NoHostMemory>;
+    static_assert((0 + ... + (K::lends ? 1 : 0)) <= HostMemory::kMaxParameters);
 
     static Result run(JNIEnv* env, const char* function, const char* format, const char* const* names,
                       typename K::Java... java) {
@@ -409,18 +383,21 @@ private:
         // Step 1: the first null object, in parameter order, raises and ends the call.
         if ((isNull<K>(env, java, names[I], function) || ...)) return Result();
         Held held{K::hold(java)...};
+        Host host(env, function, 0);
         // Step 2, the addresses in parameter order; step 3, the complex scalars after them;
-        // then the host memory of arrays and lent scalars, after the last JNI read.
-        bool ready = (K::resolve(env, java, std::get<I>(held)) && ...);
+        // then the Java arrays, and last the host memory of the lent scalars, whose holds
+        // allow no JNI call after them.
+        bool ready = (K::resolve(env, host, java, std::get<I>(held), names[I]) && ...);
         if (ready) {
             (K::read(env, java, std::get<I>(held)), ...);
-            ready = (K::obtain(env, java, std::get<I>(held), names[I], function) && ...);
+            ready = (K::obtain(env, java, std::get<I>(held)) && ...);
+            if (ready && !host.lend()) {
+                vexorLinalgStatus = LINALG_BINDING_ERROR;
+                ready = false;
+            }
         }
         if (!ready) {
-            if constexpr ((K::releases || ...)) {
-                ExceptionAside aside(env);
-                giveBack(env, held, false, java...);
-            }
+            giveBack(env, host, held, false, java...);
             return Result();
         }
         // Step 4: the values are gathered only when the line will be written.
@@ -428,18 +405,21 @@ private:
             std::apply([format](auto... values) { Logger::log(LEVEL_CALLS, format, values...); },
                        std::tuple_cat(K::trace(std::get<I>(held), names[I])...));
         }
-        // Steps 5 and 6: one call, then the host memory goes back.
+        // Steps 5 and 6: one call, then the host memory and the arrays go back.
         if constexpr (std::is_void_v<Result>) {
             Routine(K::native(std::get<I>(held))...);
-            giveBack(env, held, true, java...);
+            giveBack(env, host, held, true, java...);
         } else {
             Result result = Routine(K::native(std::get<I>(held))...);
-            giveBack(env, held, true, java...);
+            giveBack(env, host, held, true, java...);
             return result;
         }
     }
 
-    static void giveBack(JNIEnv* env, Held& held, bool succeeded, typename K::Java... java) {
+    // Lent host memory first, since nothing else may run while it holds an array; the Java
+    // arrays after it (their release may run with an exception pending).
+    static void giveBack(JNIEnv* env, Host& host, Held& held, bool succeeded, typename K::Java... java) {
+        host.release();
         giveBackIndexed(std::index_sequence_for<K...>{}, env, held, succeeded, java...);
     }
     template <std::size_t... I>

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "JniCore.hpp"
+#include "HostMemory.hpp"
 #include "Logger.hpp"
-#include "PointerData.hpp"
 #include "VexorLinalg.hpp"
 #include "vexor_footprint.hpp"
 #include "vexor_vexorlinalg_VexorLinalg.h"
@@ -20,8 +20,8 @@ struct TransferRow {
 };
 
 // The one course of every transfer: null checks in parameter order, the device address,
-// the host memory (resolved, checked against its extent, then lent), the trace line and
-// the call, the release with the direction's mode.
+// the host memory (resolved, checked, lent), the trace line and the call, and the host
+// memory given back with the direction's mode.
 template <typename TraceAndCall>
 jint transfer(JNIEnv* env, const TransferRow& row, jobject first, jobject second, uint64_t hostBytes,
               TraceAndCall traceAndCall) {
@@ -29,28 +29,14 @@ jint transfer(JNIEnv* env, const TransferRow& row, jobject first, jobject second
         isNullParameter(env, second, row.secondName, row.function)) {
         return LINALG_BINDING_ERROR;
     }
-    jobject device = row.toHost ? first : second;
-    jobject host = row.toHost ? second : first;
-    const char* hostName = row.toHost ? row.secondName : row.firstName;
-    const jint mode = row.toHost ? 0 : JNI_ABORT;
-
     // The device address is read before the host memory is lent: once an array is held,
     // no JNI call may run.
-    void* deviceAddress = getNativePointer(env, device);
-    PointerData record = resolvePointerData(env, host);
-    bool usable = (designatesHostMemory(record) || record.array != nullptr) &&
-                  hostRangeFits(record, hostBytes, hostName, row.function);
-    if (usable) {
-        lendPointerData(env, record);
-        usable = designatesHostMemory(record);
-    }
-    if (!usable) {
-        releasePointerData(env, record, JNI_ABORT);
-        return LINALG_BINDING_ERROR;
-    }
-    jint status = traceAndCall(deviceAddress, longToAddress(record.address));
-    releasePointerData(env, record, mode);
-    return status;
+    void* deviceAddress = getNativePointer(env, row.toHost ? first : second);
+    HostMemory host(env, row.function, row.toHost ? 0 : JNI_ABORT);
+    host.resolve(row.toHost ? second : first, row.toHost ? row.secondName : row.firstName, hostBytes,
+                 row.toHost ? HostAccess::WRITE : HostAccess::READ);
+    if (!host.lend()) return LINALG_BINDING_ERROR;
+    return traceAndCall(deviceAddress, host.address(0));
 }
 
 const TransferRow getMatrixRow{"cublasGetMatrix", "A", "B", true};

@@ -47,7 +47,7 @@ const ClassLookup lookups[] = {
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     JNIEnv* env = nullptr;
     jint version = onLoad(vm, "VexorLinalg", lookups, 4, &env);
-    if (version == VEXOR_JNI_VERSION && !initElementSizes(env)) return -1;
+    if (version == VEXOR_JNI_VERSION && !initHostMemoryChecks(env)) return -1;
     return version;
 }
 

@@ -17,8 +17,8 @@
 #include <utility>
 
 #include "JniCore.hpp"
+#include "HostMemory.hpp"
 #include "Logger.hpp"
-#include "PointerData.hpp"
 #include "VexorPrimitives.hpp"
 
 namespace vexor::primitives {
@@ -32,6 +32,7 @@ inline jlong handleToLong(CUDPPHandle handle) { return static_cast<jlong>(static
 
 constexpr std::size_t kMaxSizes = 3;
 constexpr std::size_t kMaxHostArrays = 3;
+static_assert(kMaxHostArrays <= HostMemory::kMaxParameters);
 
 // Bytes that CUDPP reads from each host array of a call, from its configuration and sizes.
 using HostExtents = void (*)(const CUDPPConfiguration& config, const size_t* sizes, uint64_t* bytes);
@@ -56,7 +57,8 @@ struct Address {
 // What one call gathers on its way, and what it must give back.
 class Call {
 public:
-    Call(JNIEnv* env, const char* function) : env(env), function_(function) {}
+    Call(JNIEnv* env, const char* function, HostExtents extents)
+        : env(env), extents_(extents), host_(env, function, 0) {}
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
 
@@ -71,65 +73,33 @@ public:
     void noteSize(jlong value) { sizes[sizeCount++] = toSize(value); }
     long traced(std::size_t i) const { return static_cast<long>(sizes[i]); }
 
-    // Resolves a host array, or leaves its record empty when an earlier one raised: no JNI
-    // work may run with an exception pending.
-    const PointerData* resolveHost(jobject pointer, const char* name) {
-        HostArray& host = hosts_[hostCount_++];
-        host.name = name;
-        if (env->ExceptionCheck() == JNI_FALSE) host.record = resolvePointerData(env, pointer);
-        return &host.record;
+    // Resolves a host array, which CUDPP reads the bytes of that the row's extents give
+    // (from the configuration and the sizes, both known by the first host array). Returns
+    // its index in the call's host memory.
+    std::size_t resolveHost(jobject pointer, const char* name) {
+        if (hostCount_ == 0 && extents_ != nullptr) extents_(config, sizes, hostBytes_);
+        return host_.resolve(pointer, name, hostBytes_[hostCount_++], HostAccess::READ);
     }
+    void* hostAddress(std::size_t index) const { return host_.address(index); }
 
-    // Checks every host array against what CUDPP will read, then lends them all (their
-    // critical regions open here); false when one cannot be used.
-    bool lendHostArrays(HostExtents extents) {
-        if (hostCount_ == 0) return true;
-        if (env->ExceptionCheck()) return false;
-        uint64_t bytes[kMaxHostArrays] = {};
-        if (extents != nullptr) extents(config, sizes, bytes);
-        for (std::size_t i = 0; i < hostCount_; ++i) {
-            const PointerData& record = hosts_[i].record;
-            bool resolved = designatesHostMemory(record) || record.array != nullptr;
-            if (!resolved || !hostRangeFits(record, bytes[i], hosts_[i].name, function_)) return false;
-        }
-        for (std::size_t i = 0; i < hostCount_; ++i) {
-            lendPointerData(env, hosts_[i].record);
-            if (!designatesHostMemory(hosts_[i].record)) return false;
-        }
-        return true;
-    }
+    // Checks and lends every host array (their critical regions open here); false when one
+    // cannot be used, and everything has been given back.
+    bool lendHostArrays() { return hostCount_ == 0 || host_.lend(); }
 
-    // Held arrays first, since only their release may run inside a critical region; then
-    // the rest (tables call into Java) and the new handle, with a pending exception set
-    // aside meanwhile. Each group keeps parameter order.
+    // The host memory goes back (mode 0 whatever CUDPP answered), then the new handle is
+    // written, with a pending exception set aside.
     void finish() {
-        if (hostCount_ == 0 && createdInto == nullptr) return;
-        for (std::size_t i = 0; i < hostCount_; ++i) {
-            if (holdsArray(hosts_[i].record)) releasePointerData(env, hosts_[i].record, 0);
-        }
-        jthrowable pending = env->ExceptionOccurred();
-        if (pending != nullptr) env->ExceptionClear();
-        for (std::size_t i = 0; i < hostCount_; ++i) {
-            if (!holdsArray(hosts_[i].record)) releasePointerData(env, hosts_[i].record, 0);
-        }
-        if (createdInto != nullptr)
-            env->SetLongField(createdInto, CUDPPHandle_nativeID, handleToLong(created));
-        if (pending != nullptr) env->Throw(pending);
+        host_.release();
+        if (createdInto == nullptr) return;
+        ExceptionAside aside(env);
+        env->SetLongField(createdInto, CUDPPHandle_nativeID, handleToLong(created));
     }
 
 private:
-    struct HostArray {
-        PointerData record;
-        const char* name = nullptr;
-    };
-
-    static bool holdsArray(const PointerData& record) {
-        return record.kind == PINNED_ARRAY || record.kind == COPIED_ARRAY;
-    }
-
-    const char* function_;
-    HostArray hosts_[kMaxHostArrays];
+    HostExtents extents_;
+    uint64_t hostBytes_[kMaxHostArrays] = {};
     std::size_t hostCount_ = 0;
+    HostMemory host_;
 };
 
 // The parameter kinds. Each names its Java type, whether it is checked for null, and how
@@ -179,14 +149,15 @@ struct Host {
     using Java = jobject;
     static constexpr bool checked = true;
     struct Lent {
-        const PointerData* record;
+        const Call* call;
+        std::size_t index;
         template <typename T>
         operator T*() const {
-            return static_cast<T*>(longToAddress(record->address));
+            return static_cast<T*>(call->hostAddress(index));
         }
     };
     static Lent resolve(Call& call, jobject pointer, const char* name) {
-        return Lent{call.resolveHost(pointer, name)};
+        return Lent{&call, call.resolveHost(pointer, name)};
     }
 };
 
@@ -219,7 +190,7 @@ void noteSize(Call& call, typename Kind::Java arg) {
 template <auto Function, typename... Kinds, std::size_t... I>
 jint runRow(JNIEnv* env, const Row<Kinds...>& row, std::index_sequence<I...>, typename Kinds::Java... args) {
     if ((raisesForNull<Kinds>(env, args, row.names[I], row.function) || ...)) return PRIMITIVES_BINDING_ERROR;
-    Call call(env, row.function);
+    Call call(env, row.function, row.hostExtents);
     (noteSize<Kinds>(call, args), ...);
     // printf ignores the arguments that a format does not take.
     Logger::log(LEVEL_LIFECYCLE, row.trace, call.traced(0), call.traced(1), call.traced(2));
@@ -227,7 +198,7 @@ jint runRow(JNIEnv* env, const Row<Kinds...>& row, std::index_sequence<I...>, ty
     std::tuple<decltype(Kinds::resolve(call, args, row.names[I]))...> inputs{
         Kinds::resolve(call, args, row.names[I])...};
     jint result = PRIMITIVES_BINDING_ERROR;
-    if (call.lendHostArrays(row.hostExtents)) result = static_cast<jint>(std::apply(Function, inputs));
+    if (call.lendHostArrays()) result = static_cast<jint>(std::apply(Function, inputs));
     call.finish();
     return result;
 }

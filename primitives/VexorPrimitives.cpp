@@ -69,7 +69,7 @@ CUDPPConfiguration getCUDPPConfiguration(JNIEnv* env, jobject config) {
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     JNIEnv* env = nullptr;
     jint version = onLoad(vm, "VexorPrimitives", lookups, 4, &env);
-    if (version == VEXOR_JNI_VERSION && !initElementSizes(env)) return -1;
+    if (version == VEXOR_JNI_VERSION && !initHostMemoryChecks(env)) return -1;
     return version;
 }
 

@@ -91,6 +91,23 @@ TEST_F(PointerDataTest, TableHoldsElementAddressesAndIsWrittenBackUnderEveryMode
     }
 }
 
+TEST_F(PointerDataTest, TableIsWrittenBackIntoTheElementsItWasBuiltFrom) {
+    jclass pointerClass = env->FindClass("vexor/Pointer");
+    jobjectArray built = env->NewObjectArray(1, pointerClass, nullptr);
+    env->SetObjectArrayElement(built, 0, vexortest::newPointer(env, 0x1000, 4));
+    jobject p = pointerTo("pointers", "[Lvexor/Pointer;", built);
+    PointerData d = initPointerData(env, p);
+    ASSERT_EQ(d.kind, POINTER_TABLE);
+    jobjectArray other = env->NewObjectArray(1, pointerClass, nullptr);
+    jobject stranger = vexortest::newPointer(env, 0x9000, 4);
+    env->SetObjectArrayElement(other, 0, stranger);
+    vexortest::setObjectField(env, p, "pointers", "[Lvexor/Pointer;", other);
+    releasePointerData(env, d, 0);
+    EXPECT_EQ(vexortest::getLongField(env, env->GetObjectArrayElement(built, 0), "nativePointer"), 0x1004);
+    EXPECT_EQ(vexortest::getLongField(env, stranger, "nativePointer"), 0x9000);
+    EXPECT_EQ(vexortest::getLongField(env, stranger, "byteOffset"), 4);
+}
+
 TEST_F(PointerDataTest, EmptyTableAndNullElement) {
     jclass pointerClass = env->FindClass("vexor/Pointer");
     PointerData empty = initPointerData(env, pointerTo("pointers", "[Lvexor/Pointer;",
@@ -193,11 +210,12 @@ struct ThrowingMethod {
 
 class BufferMethodThrows : public PointerDataTest, public ::testing::WithParamInterface<ThrowingMethod> {};
 
+// isReadOnly is asked only of a direct buffer that the call writes.
 TEST_P(BufferMethodThrows, BecomesAnIllegalArgumentException) {
     static jmethodID target;
-    target = std::string(GetParam().method) == "isDirect"   ? Buffer_isDirect
-             : std::string(GetParam().method) == "hasArray" ? Buffer_hasArray
-                                                            : Buffer_array;
+    const std::string method = GetParam().method;
+    target = env->GetMethodID(env->FindClass("java/nio/Buffer"), method.c_str(),
+                              method == "array" ? "()Ljava/lang/Object;" : "()Z");
     vexortest::FakeEnv fake(env);
     fake.table.CallBooleanMethodV = [](JNIEnv* e, jobject o, jmethodID m, va_list args) -> jboolean {
         if (m == target) {
@@ -213,8 +231,12 @@ TEST_P(BufferMethodThrows, BecomesAnIllegalArgumentException) {
         }
         return vexortest::FakeEnv::real->CallObjectMethodV(e, o, m, args);
     };
-    PointerData d = initPointerData(fake.get(), bufferPointer(floatHeapBuffer(env->NewFloatArray(4))));
+    alignas(8) unsigned char memory[16];
+    jobject buffer = method == "isReadOnly" ? env->NewDirectByteBuffer(memory, sizeof memory)
+                                            : floatHeapBuffer(env->NewFloatArray(4));
+    PointerData d = resolvePointerData(fake.get(), bufferPointer(buffer), HostAccess::WRITE);
     EXPECT_FALSE(designatesHostMemory(d));
+    EXPECT_EQ(d.array, nullptr);
     auto thrown = vexortest::takeException(env);
     EXPECT_EQ(thrown.className, "java.lang.IllegalArgumentException");
     EXPECT_EQ(thrown.message, GetParam().message);
@@ -223,6 +245,7 @@ TEST_P(BufferMethodThrows, BecomesAnIllegalArgumentException) {
 INSTANTIATE_TEST_SUITE_P(Each, BufferMethodThrows,
                          ::testing::Values(ThrowingMethod{"isDirect", "Exception in Buffer#isDirect"},
                                            ThrowingMethod{"hasArray", "Exception in Buffer#hasArray"},
-                                           ThrowingMethod{"array", "Exception in Buffer#array"}));
+                                           ThrowingMethod{"array", "Exception in Buffer#array"},
+                                           ThrowingMethod{"isReadOnly", "Exception in Buffer#isReadOnly"}));
 
 }  // namespace

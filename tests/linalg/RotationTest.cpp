@@ -42,47 +42,11 @@ public:
         LinalgTest::TearDown();
     }
 
-    jfloatArray floats(std::vector<float> values) {
-        jfloatArray array = env->NewFloatArray(static_cast<jsize>(values.size()));
-        env->SetFloatArrayRegion(array, 0, static_cast<jsize>(values.size()), values.data());
-        return array;
-    }
-    jdoubleArray doubles(std::vector<double> values) {
-        jdoubleArray array = env->NewDoubleArray(static_cast<jsize>(values.size()));
-        env->SetDoubleArrayRegion(array, 0, static_cast<jsize>(values.size()), values.data());
-        return array;
-    }
-    std::vector<float> contents(jfloatArray array) {
-        std::vector<float> values(static_cast<size_t>(env->GetArrayLength(array)));
-        env->GetFloatArrayRegion(array, 0, static_cast<jsize>(values.size()), values.data());
-        return values;
-    }
-    std::vector<double> contents(jdoubleArray array) {
-        std::vector<double> values(static_cast<size_t>(env->GetArrayLength(array)));
-        env->GetDoubleArrayRegion(array, 0, static_cast<jsize>(values.size()), values.data());
-        return values;
-    }
     std::vector<float> deviceFloats(jobject p, int n) {
         float* values = static_cast<float*>(getNativePointer(env, p));
         return std::vector<float>(values, values + n);
     }
     jint errorQuery() { return Java_vexor_vexorlinalg_VexorLinalg_cublasGetErrorNative(env, nullptr); }
-
-    // A Pointer to a heap buffer wrapping the array.
-    jobject pointerTo(jarray array, const char* bufferClass, const char* wrapSignature) {
-        jclass cls = env->FindClass(bufferClass);
-        jobject buffer =
-            env->CallStaticObjectMethod(cls, env->GetStaticMethodID(cls, "wrap", wrapSignature), array);
-        jobject p = vexortest::newPointer(env);
-        vexortest::setObjectField(env, p, "buffer", "Ljava/nio/Buffer;", buffer);
-        return p;
-    }
-    jobject pointerTo(jfloatArray array) {
-        return pointerTo(array, "java/nio/FloatBuffer", "([F)Ljava/nio/FloatBuffer;");
-    }
-    jobject pointerTo(jdoubleArray array) {
-        return pointerTo(array, "java/nio/DoubleBuffer", "([D)Ljava/nio/DoubleBuffer;");
-    }
 };
 
 // ---- modified rotations: arrays of the wrong length ------------------------------------------
@@ -261,8 +225,8 @@ TEST_F(RotationTest, ConstructionScalarsInJavaArraysReceiveTheResults) {
     float* ss = static_cast<float*>(getNativePointer(env, x));
     float a = 3, b = 4, c = 0, s = 0;
     cublasSrotg(&a, &b, &c, &s);
-    Java_vexor_vexorlinalg_VexorLinalg_cublasSrotgNative(env, nullptr, pointerTo(sa), pointerTo(sb),
-                                                         pointerTo(sc), x);
+    Java_vexor_vexorlinalg_VexorLinalg_cublasSrotgNative(env, nullptr, arrayPointer(sa), arrayPointer(sb),
+                                                         arrayPointer(sc), x);
     EXPECT_EQ(contents(sa), std::vector<float>{a});
     EXPECT_EQ(contents(sb), std::vector<float>{b});
     EXPECT_EQ(contents(sc), std::vector<float>{c});
@@ -271,8 +235,8 @@ TEST_F(RotationTest, ConstructionScalarsInJavaArraysReceiveTheResults) {
     jdoubleArray da = doubles({1}), db = doubles({-2}), dc = doubles({0}), ds = doubles({0});
     double ea = 1, eb = -2, ec = 0, es = 0;
     cublasDrotg(&ea, &eb, &ec, &es);
-    Java_vexor_vexorlinalg_VexorLinalg_cublasDrotgNative(env, nullptr, pointerTo(da), pointerTo(db),
-                                                         pointerTo(dc), pointerTo(ds));
+    Java_vexor_vexorlinalg_VexorLinalg_cublasDrotgNative(env, nullptr, arrayPointer(da), arrayPointer(db),
+                                                         arrayPointer(dc), arrayPointer(ds));
     EXPECT_EQ(contents(da), std::vector<double>{ea});
     EXPECT_EQ(contents(db), std::vector<double>{eb});
     EXPECT_EQ(contents(dc), std::vector<double>{ec});
@@ -285,8 +249,8 @@ TEST_F(RotationTest, ConstructionScalarsInJavaArraysReceiveTheResults) {
     jobject cb = vexortest::newObject(env, "vexor/vexorlinalg/cuComplex");
     env->SetFloatField(cb, env->GetFieldID(env->GetObjectClass(cb), "x", "F"), 3);
     env->SetFloatField(cb, env->GetFieldID(env->GetObjectClass(cb), "y", "F"), -1);
-    Java_vexor_vexorlinalg_VexorLinalg_cublasCrotgNative(env, nullptr, pointerTo(ca), cb, pointerTo(csc),
-                                                         pointerTo(ccs));
+    Java_vexor_vexorlinalg_VexorLinalg_cublasCrotgNative(env, nullptr, arrayPointer(ca), cb, arrayPointer(csc),
+                                                         arrayPointer(ccs));
     EXPECT_EQ(contents(ca), (std::vector<float>{pa.x, pa.y}));
     EXPECT_EQ(contents(csc), std::vector<float>{psc});
     EXPECT_EQ(contents(ccs), (std::vector<float>{pcs.x, pcs.y}));
@@ -296,8 +260,8 @@ TEST_F(RotationTest, ConstructionScalarsInJavaArraysReceiveTheResults) {
 TEST_F(RotationTest, ConstructionScalarWithoutUsableHostMemoryIsRefusedBeforeTheCall) {
     jfloatArray sa = floats({3}), sb = floats({4}), sc = floats({7}), empty = floats({});
     StdoutCapture out;
-    Java_vexor_vexorlinalg_VexorLinalg_cublasSrotgNative(env, nullptr, pointerTo(sa), pointerTo(sb),
-                                                         pointerTo(sc), pointerTo(empty));
+    Java_vexor_vexorlinalg_VexorLinalg_cublasSrotgNative(env, nullptr, arrayPointer(sa), arrayPointer(sb),
+                                                         arrayPointer(sc), arrayPointer(empty));
     EXPECT_EQ(out.text(), "Parameter 'ss' of cublasSrotg needs 4 bytes of host memory but has 0\n");
     EXPECT_EQ(vexorLinalgStatus, LINALG_BINDING_ERROR);
     EXPECT_EQ(contents(sa), std::vector<float>{3});
@@ -305,7 +269,7 @@ TEST_F(RotationTest, ConstructionScalarWithoutUsableHostMemoryIsRefusedBeforeThe
     vexorLinalgStatus = 0;
     // A Pointer that designates nothing at all.
     Java_vexor_vexorlinalg_VexorLinalg_cublasSrotgNative(env, nullptr, vexortest::newPointer(env),
-                                                         pointerTo(sb), pointerTo(sc), x);
+                                                         arrayPointer(sb), arrayPointer(sc), x);
     EXPECT_EQ(vexorLinalgStatus, LINALG_BINDING_ERROR);
     EXPECT_EQ(contents(sb), std::vector<float>{4});
     EXPECT_FALSE(env->ExceptionCheck());

@@ -12,27 +12,7 @@ using vexortest::StdoutCapture;
 
 namespace {
 
-class TransferTest : public DeviceMemoryTest<64> {
-protected:
-    jobject arrayPointer(jfloatArray array, jlong byteOffset = 0) {
-        jclass cls = env->FindClass("java/nio/FloatBuffer");
-        jobject buffer = env->CallStaticObjectMethod(
-            cls, env->GetStaticMethodID(cls, "wrap", "([F)Ljava/nio/FloatBuffer;"), array);
-        jobject p = vexortest::newPointer(env, 0, byteOffset);
-        vexortest::setObjectField(env, p, "buffer", "Ljava/nio/Buffer;", buffer);
-        return p;
-    }
-    jfloatArray floats(std::vector<float> values) {
-        jfloatArray array = env->NewFloatArray(static_cast<jsize>(values.size()));
-        env->SetFloatArrayRegion(array, 0, static_cast<jsize>(values.size()), values.data());
-        return array;
-    }
-    std::vector<float> contents(jfloatArray array) {
-        std::vector<float> values(static_cast<size_t>(env->GetArrayLength(array)));
-        env->GetFloatArrayRegion(array, 0, static_cast<jsize>(values.size()), values.data());
-        return values;
-    }
-};
+class TransferTest : public DeviceMemoryTest<64> {};
 
 TEST_F(TransferTest, VectorRoundTripThroughAHeapArrayWithStrides) {
     jfloatArray source = floats({1, 2, 3, 4, 5, 6});

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "CriticalRegionWatch.hpp"
 #include "JniCore.hpp"
 #include "PrimitivesFixture.hpp"
 #include "vexor_vexorprimitives_VexorPrimitives.h"
 
+using vexortest::CriticalRegionWatch;
 using vexortest::StdoutCapture;
 
 namespace {
@@ -115,62 +117,12 @@ TEST_F(SparseMatrixTest, HeldArraysAreGivenBackBeforeATableIsWrittenBack) {
     EXPECT_EQ(vexortest::getLongField(env, first, "byteOffset"), 0);
 }
 
-// Counts the JNI calls made while an array is held, and the modes its releases pass.
-struct CriticalRegionWatch {
-    static int depth;
-    static int callsInside;
-    static std::vector<jint> modes;
-    vexortest::FakeEnv fake;
-
-    explicit CriticalRegionWatch(JNIEnv* env) : fake(env) {
-        depth = 0;
-        callsInside = 0;
-        modes.clear();
-        fake.table.GetPrimitiveArrayCritical = [](JNIEnv* e, jarray a, jboolean* copy) -> void* {
-            ++depth;
-            return vexortest::FakeEnv::real->GetPrimitiveArrayCritical(e, a, copy);
-        };
-        fake.table.ReleasePrimitiveArrayCritical = [](JNIEnv* e, jarray a, void* p, jint mode) {
-            modes.push_back(mode);
-            --depth;
-            vexortest::FakeEnv::real->ReleasePrimitiveArrayCritical(e, a, p, mode);
-        };
-        fake.table.GetLongField = [](JNIEnv* e, jobject o, jfieldID f) -> jlong {
-            callsInside += depth > 0;
-            return vexortest::FakeEnv::real->GetLongField(e, o, f);
-        };
-        fake.table.SetLongField = [](JNIEnv* e, jobject o, jfieldID f, jlong v) {
-            callsInside += depth > 0;
-            vexortest::FakeEnv::real->SetLongField(e, o, f, v);
-        };
-        fake.table.GetObjectField = [](JNIEnv* e, jobject o, jfieldID f) -> jobject {
-            callsInside += depth > 0;
-            return vexortest::FakeEnv::real->GetObjectField(e, o, f);
-        };
-        fake.table.GetObjectArrayElement = [](JNIEnv* e, jobjectArray a, jsize i) -> jobject {
-            callsInside += depth > 0;
-            return vexortest::FakeEnv::real->GetObjectArrayElement(e, a, i);
-        };
-        fake.table.ExceptionOccurred = [](JNIEnv* e) -> jthrowable {
-            callsInside += depth > 0;
-            return vexortest::FakeEnv::real->ExceptionOccurred(e);
-        };
-        fake.table.ExceptionCheck = [](JNIEnv* e) -> jboolean {
-            callsInside += depth > 0;
-            return vexortest::FakeEnv::real->ExceptionCheck(e);
-        };
-    }
-};
-int CriticalRegionWatch::depth = 0;
-int CriticalRegionWatch::callsInside = 0;
-std::vector<jint> CriticalRegionWatch::modes;
-
 TEST_F(SparseMatrixTest, ArraysGoBackWithModeZeroAfterAFailedCallAndNoJniRunsWhileTheyAreHeld) {
     stubCudpp(CUDPP_ERROR_ILLEGAL_CONFIGURATION);
     jobject matrix = handle(5);
     jobject A = values(), rows = rowStarts(), cols = columns();
     CriticalRegionWatch watch(env);
-    JNIEnv* watched = watch.fake.get();
+    JNIEnv* watched = watch.get();
     EXPECT_EQ(Java_vexor_vexorprimitives_VexorPrimitives_cudppSparseMatrixNative(
                   watched, nullptr, matrix, floatConfig(), 3, 2, A, rows, cols),
               CUDPP_ERROR_ILLEGAL_CONFIGURATION);
@@ -178,6 +130,29 @@ TEST_F(SparseMatrixTest, ArraysGoBackWithModeZeroAfterAFailedCallAndNoJniRunsWhi
     EXPECT_EQ(CriticalRegionWatch::depth, 0);
     EXPECT_EQ(CriticalRegionWatch::callsInside, 0);
     EXPECT_EQ(nativeID(matrix), kNoPlan);
+}
+
+TEST_F(SparseMatrixTest, AnArrayThatHoldsTwoHostArraysIsHeldOnce) {
+    // Row starts and columns in one int[]: a VM that hands out copies must hand out one.
+    jintArray indices = env->NewIntArray(5);
+    const jint starts[5] = {0, 2, 0, 1, 1};
+    env->SetIntArrayRegion(indices, 0, 5, starts);
+    jobject rows = bufferPointer(indices, "java/nio/IntBuffer", "([I)Ljava/nio/IntBuffer;");
+    jobject cols = bufferPointer(indices, "java/nio/IntBuffer", "([I)Ljava/nio/IntBuffer;");
+    vexortest::setLongField(env, cols, "byteOffset", 8);
+    jobject matrix = handle();
+    CriticalRegionWatch watch(env, true);
+    EXPECT_EQ(Java_vexor_vexorprimitives_VexorPrimitives_cudppSparseMatrixNative(watch.get(), nullptr, matrix,
+                                                                                  floatConfig(), 3, 2, values(),
+                                                                                  rows, cols),
+              CUDPP_SUCCESS);
+    EXPECT_EQ(CriticalRegionWatch::holds, 2);
+    EXPECT_EQ(CriticalRegionWatch::modes, (std::vector<jint>{0, 0}));
+    EXPECT_EQ(CriticalRegionWatch::callsInside, 0);
+    ASSERT_EQ(cudppCalls().size(), 1u);
+    EXPECT_EQ(cudppCalls()[0].words[9] - cudppCalls()[0].words[8], 8u);  // the same elements, 8 bytes on
+    EXPECT_EQ(Java_vexor_vexorprimitives_VexorPrimitives_cudppDestroySparseMatrixNative(env, nullptr, matrix),
+              CUDPP_SUCCESS);
 }
 
 struct Refusal {

@@ -5,6 +5,7 @@ import java.util.Arrays;
 import java.util.Map;
 import java.util.Objects;
 import java.util.Set;
+import java.util.regex.Pattern;
 import vexor.Pointer;
 import vexor.vexorlinalg.VexorLinalg;
 import vexor.vexorprimitives.CUDPPAlgorithm;
@@ -20,7 +21,7 @@ import vexor.vexorspectral.cufftType;
 /**
  * What a call of the campaign should have done, judged when it returns. A null object raises
  * a NullPointerException with the binding's exact message; an IllegalArgumentException may
- * come only from a buffer method; otherwise the call returns a status of its documented set
+ * come only from a buffer method or a table element that holds a buffer or a table; otherwise the call returns a status of its documented set
  * (for BLAS routines, the status that the error query collects right after), predicted
  * exactly where the campaign's bookkeeping allows, and what a call must leave alone (its
  * Pointers, handles and the Java arrays of a refused transfer) is compared with a copy taken
@@ -28,7 +29,10 @@ import vexor.vexorspectral.cufftType;
  */
 final class Verdicts {
     private static final Set<String> BUFFER_MESSAGES =
-            Set.of("Exception in Buffer#isDirect", "Exception in Buffer#hasArray", "Exception in Buffer#array");
+            Set.of("Exception in Buffer#isDirect", "Exception in Buffer#hasArray", "Exception in Buffer#array",
+                    "Exception in Buffer#isReadOnly");
+    private static final Pattern TABLE_ELEMENT_MESSAGE =
+            Pattern.compile("Element \\d+ of the pointer table holds a buffer or a table, not an address");
     private static final int LBE = VexorLinalg.LINALG_BINDING_ERROR;
     private static final int PBE = VexorPrimitives.PRIMITIVES_BINDING_ERROR;
     private static final long SIZE_MAX = Fields.WIDE ? Long.MAX_VALUE : 0xFFFFFFFFL;
@@ -61,6 +65,11 @@ final class Verdicts {
         }
         if (thrown instanceof IllegalArgumentException && BUFFER_MESSAGES.contains(thrown.getMessage())) {
             return unchanged(args, before, May.CHANGE_NOTHING);
+        }
+        if (thrown instanceof IllegalArgumentException && TABLE_ELEMENT_MESSAGE.matcher(thrown.getMessage()).matches()) {
+            // A refused sparse matrix still gets the no-plan handle, as a refusal by status does.
+            boolean creates = entry.name().equals("cudppSparseMatrix");
+            return unchanged(args, before, creates ? May.WRITE_HANDLE : May.CHANGE_NOTHING);
         }
         if (thrown != null) return "unexpected " + outcome(result, thrown);
         if (entry.in(VexorLinalg.class)) return linalg(entry, args, before, result, pending);
