@@ -3,8 +3,10 @@
 // through FFTW's new-array execute functions: a transform adds a table look-up and the range
 // checks to FFTW's own work, nothing else.
 //
-// FFTW's planner is not thread-safe, so planning and plan destruction take one lock; execution
-// takes none. Multi-dimensional complex-to-real transforms out of place may overwrite their
+// A plan FFTW could not index, or whose planning would not fit in the memory the process can
+// get (plan_memory.h), is refused before FFTW sees it: FFTW aborts the process where an
+// allocation fails. FFTW's planner is not thread-safe, so planning and plan destruction take
+// one lock; execution takes none. Multi-dimensional complex-to-real transforms out of place may overwrite their
 // input (FFTW cannot keep it), as the device library's do.
 #include "cufft.h"
 
@@ -25,6 +27,7 @@
 
 #include "cufft_plan_flags.h"
 #include "loop_pool.h"
+#include "plan_memory.h"
 #include "vexor_devheap.h"
 
 #define CUFFTEMU_API extern "C" __attribute__((visibility("default")))
@@ -262,12 +265,12 @@ public:
 
         PlanningLock guard;
         if (!planner().threadsReady) return CUFFT_SETUP_FAILED;
+        if (!vexor::cufftemu::canHold(plannerNeed(2 * directions()))) return CUFFT_ALLOC_FAILED;
         Scratch scratch(scratchBytes());
         if (!scratch.ready()) return CUFFT_ALLOC_FAILED;
-        // Real transforms have one direction; FFTW's signs are the interface's directions.
+        // FFTW's signs are the interface's directions.
         static constexpr int kDirections[] = {CUFFT_FORWARD, CUFFT_INVERSE};
-        int directions = family_ == Family::complexToComplex ? 2 : 1;
-        for (int i = 0; i < directions; ++i) {
+        for (int i = 0; i < directions(); ++i) {
             for (bool inPlace : {false, true}) {
                 FftwPlan plan = make(scratch, kDirections[i], inPlace, true);
                 if (plan == nullptr) return CUFFT_INTERNAL_ERROR;
@@ -330,6 +333,23 @@ private:
 
     size_t scratchBytes() const { return std::max({inBytes_, outBytes_, inPlaceBytes_}); }
 
+    // Real transforms have one direction. Plan time makes one plan in place and one out of
+    // place in each.
+    int directions() const { return family_ == Family::complexToComplex ? 2 : 1; }
+
+    // What FFTW's planner takes to make `plans` plans of this transform on the scratch arrays.
+    vexor::cufftemu::MemoryNeed plannerNeed(int plans) const {
+        bool complex = family_ == Family::complexToComplex;
+        vexor::cufftemu::PlanProblem problem{shape_.rank,
+                                             shape_.n,
+                                             shape_.batch,
+                                             (complex ? 2 : 1) * sizeof(Real),
+                                             plans,
+                                             threads_,
+                                             2 * static_cast<uint64_t>(scratchBytes())};
+        return vexor::cufftemu::plannerNeed(problem);
+    }
+
     static bool overlap(const void* a, size_t aBytes, const void* b, size_t bBytes) {
         auto first = reinterpret_cast<uintptr_t>(a);
         auto second = reinterpret_cast<uintptr_t>(b);
@@ -349,6 +369,7 @@ private:
         PlanningLock guard;
         plan = variant.load(std::memory_order_relaxed);
         if (plan != nullptr) return plan;
+        if (!vexor::cufftemu::canHold(plannerNeed(1))) return nullptr;
         Scratch scratch(scratchBytes());
         if (!scratch.ready()) return nullptr;
         plan = make(scratch, direction, inPlace, aligned);
@@ -444,8 +465,7 @@ cufftResult guarded(Body body) {
     }
 }
 
-// FFTW aborts the process when memory runs out while it plans, so a plan whose buffers could
-// not be held in the machine's memory is refused before FFTW sees it.
+// A plan whose buffers could not be held in the machine's memory could never run.
 uint64_t physicalMemory() {
     long pages = sysconf(_SC_PHYS_PAGES);
     long pageBytes = sysconf(_SC_PAGESIZE);

@@ -54,6 +54,8 @@ TEST(CufftPlans, BadSizesAndKindsAreRefusedWithoutWritingThePlan) {
         {{3, {1024, 1024, 2046}, 1}, CUFFT_C2R, CUFFT_INVALID_SIZE},
         {{3, {1290, 1290, 1290}, 1}, CUFFT_Z2D, CUFFT_INVALID_SIZE},
         {{3, {2, 1 << 15, 1 << 15}, 1}, CUFFT_R2C, CUFFT_INVALID_SIZE},
+        // Planning a prime this large takes hundreds of gigabytes, more than the machine has.
+        {{1, {1073741789}, 1}, CUFFT_Z2Z, sizeof(void*) == 4 ? CUFFT_INVALID_SIZE : CUFFT_ALLOC_FAILED},
         {{1, {8}, 1}, 0, CUFFT_INVALID_TYPE},
         {{1, {8}, 1}, 0x2b, CUFFT_INVALID_TYPE},
         {{1, {8}, 1}, 0x6b, CUFFT_INVALID_TYPE},

@@ -1,6 +1,7 @@
-// The CUFFT stand-in at the limits of the process: no thread can be started, and the largest
-// plans FFTW can index. Each process-limit case runs in a child of its own (a death test that
-// must exit 0), with a watchdog that turns a hang into a failure.
+// The CUFFT stand-in at the limits of the process: no thread can be started, the address space
+// left is smaller than what FFTW's planner would take, and the largest plans FFTW can index.
+// Each process-limit case runs in a child of its own (a death test that must exit 0), with a
+// watchdog that turns a hang into a failure.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -78,6 +79,27 @@ TEST(CufftLimits, ThreadedTransformFinishesWhenNoThreadCanStart) {
                          CUFFT_FORWARD) != CUFFT_SUCCESS)
             return 3;
         return std::memcmp(alone.out, all.out, alone.outBytes) == 0 ? 0 : 4;
+    });
+}
+
+// FFTW's planner aborts the process when it cannot allocate. Planning a prime of 20000003
+// points maps over 3 GB at its peak (2 GB of it written), a power of two of about the same
+// size some 400 MB: with 2 GB left the first is refused and the process lives on, while plans
+// that fit are made and run.
+TEST(CufftLimits, PlanWhosePlannerWouldNotFitIsRefused) {
+    if (!addressSpaceCanBeLowered()) GTEST_SKIP() << "the sanitizers need their address space";
+    inChild([] {
+        DeviceBuffer data(1000003 * sizeof(cufftComplex));
+        if (data.at() == nullptr) return 1;
+        limitAddressSpace(size_t{2} << 30);
+        cufftHandle plan = 777;
+        if (cufftPlan1d(&plan, 20000003, CUFFT_C2C, 1) != CUFFT_ALLOC_FAILED || plan != 777) return 2;
+        if (cufftPlan1d(&plan, 1 << 24, CUFFT_C2C, 1) != CUFFT_SUCCESS) return 3;
+        if (cufftDestroy(plan) != CUFFT_SUCCESS) return 4;
+        if (cufftPlan1d(&plan, 1000003, CUFFT_C2C, 1) != CUFFT_SUCCESS) return 5;
+        if (cufftExecC2C(plan, data.at<cufftComplex>(), data.at<cufftComplex>(), CUFFT_FORWARD) != CUFFT_SUCCESS)
+            return 6;
+        return cufftDestroy(plan) == CUFFT_SUCCESS ? 0 : 7;
     });
 }
 
