@@ -16,3 +16,10 @@ void Logger::log(LogLevel level, const char* format, ...) {
     std::vfprintf(stdout, format, args);
     va_end(args);
 }
+
+void Logger::print(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stdout, format, args);
+    va_end(args);
+}

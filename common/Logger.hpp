@@ -32,6 +32,10 @@ public:
     // level: one formatted write, no prefix, no added line end, no flush.
     static void log(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+    // Writes the printf-style message whatever the current level, which it leaves alone:
+    // for output that is always written, such as the print helpers'.
+    static void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
     Logger() = delete;
 };
 

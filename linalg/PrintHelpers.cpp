@@ -1,8 +1,11 @@
 // Diagnostic prints of single-precision device matrices and vectors, written whatever the
-// log level.
+// log level and without touching it: the level is one value for every thread of the
+// process, so a print that raised it for its lines would trace or silence other threads'
+// calls, and one that restored it would cut another print short.
 #include <cublas.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -14,18 +17,13 @@ namespace {
 
 constexpr int floatBytes = sizeof(float);
 
-// Raises the log level to LEVEL_CALLS for the print and restores it on every way out.
-class CallsLevel {
+// Keeps stdout to one print while it writes, so that concurrent prints do not interleave.
+class StdoutHeld {
 public:
-    CallsLevel() : saved_(Logger::currentLogLevel.load(std::memory_order_relaxed)) {
-        Logger::setLogLevel(LEVEL_CALLS);
-    }
-    ~CallsLevel() { Logger::setLogLevel(static_cast<LogLevel>(saved_)); }
-    CallsLevel(const CallsLevel&) = delete;
-    CallsLevel& operator=(const CallsLevel&) = delete;
-
-private:
-    int32_t saved_;
+    StdoutHeld() { flockfile(stdout); }
+    ~StdoutHeld() { funlockfile(stdout); }
+    StdoutHeld(const StdoutHeld&) = delete;
+    StdoutHeld& operator=(const StdoutHeld&) = delete;
 };
 
 struct Free {
@@ -45,9 +43,9 @@ HostFloats hostBuffer(jint rows, jint cols) {
 // One row of the print: its elements, when the copy filled the buffer, then the line end.
 void printRow(const float* values, jint count, int64_t stride) {
     for (jint j = 0; values != nullptr && j < count; ++j) {
-        Logger::log(LEVEL_CALLS, "%2.1f  ", static_cast<double>(values[j * stride]));
+        Logger::print("%2.1f  ", static_cast<double>(values[j * stride]));
     }
-    Logger::log(LEVEL_CALLS, "\n");
+    Logger::print("\n");
 }
 
 }  // namespace
@@ -59,11 +57,11 @@ JNIEXPORT void JNICALL Java_vexor_vexorlinalg_VexorLinalg_printMatrix(JNIEnv* en
     HostFloats buffer = hostBuffer(rows, cols);
     if (buffer && cublasGetMatrix(rows, cols, floatBytes, device, rows, buffer.get(), rows) != 0)
         buffer.reset();
-    CallsLevel level;
+    StdoutHeld held;
     for (jint i = 0; i < rows; ++i) {
         printRow(buffer ? buffer.get() + i : nullptr, cols, rows);
     }
-    Logger::log(LEVEL_CALLS, "\n");
+    Logger::print("\n");
 }
 
 JNIEXPORT void JNICALL Java_vexor_vexorlinalg_VexorLinalg_printVector(JNIEnv* env, jclass, jint n,
@@ -71,6 +69,6 @@ JNIEXPORT void JNICALL Java_vexor_vexorlinalg_VexorLinalg_printVector(JNIEnv* en
     void* device = getNativePointer(env, x);
     HostFloats buffer = hostBuffer(n, 1);
     if (buffer && cublasGetVector(n, floatBytes, device, 1, buffer.get(), 1) != 0) buffer.reset();
-    CallsLevel level;
+    StdoutHeld held;
     printRow(buffer.get(), n, 1);
 }

@@ -1,8 +1,11 @@
-// The print helpers: their exact output, the log level they restore, and what they print when
-// there is nothing to print or the copy cannot be made.
+// The print helpers: their exact output, the log level they leave alone (also when threads
+// print at once), and what they print when there is nothing to print or the copy cannot be made.
 #include <cublas.h>
 
+#include <map>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "JniCore.hpp"
@@ -62,7 +65,7 @@ TEST_F(PrintHelpersTest, MemoryTheCopyDidNotFillIsNeverPrinted) {
     EXPECT_EQ(printVector(2, device), "\n");  // a stopped CUBLAS copies nothing
 }
 
-TEST_F(PrintHelpersTest, PrintsWhateverTheLevelAndRestoresIt) {
+TEST_F(PrintHelpersTest, PrintsWhateverTheLevelAndLeavesItAlone) {
     store({1, 2, 3, 4});
     for (int level : {0, -3, 1, 6, 42}) {
         Logger::setLogLevel(static_cast<LogLevel>(level));
@@ -73,6 +76,42 @@ TEST_F(PrintHelpersTest, PrintsWhateverTheLevelAndRestoresIt) {
         EXPECT_EQ(printVector(99, device), "\n");
         EXPECT_EQ(Logger::currentLogLevel.load(), level);
     }
+}
+
+// The level is one value for the whole library: a print that changed it for its lines, even
+// briefly, would silence or cut short the prints of other threads and could leave it changed.
+TEST_F(PrintHelpersTest, ConcurrentPrintsWriteEveryLineAndLeaveTheLevelAlone) {
+    store({1, 2, 3, 4});
+    constexpr int threads = 8, prints = 500;
+    jobject shared = env->NewGlobalRef(device);
+    for (int level : {0, 6}) {
+        Logger::setLogLevel(static_cast<LogLevel>(level));
+        StdoutCapture out;
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back([shared, t] {
+                JNIEnv* own = vexortest::env();
+                for (int i = 0; i < prints; ++i) {
+                    if (t % 2 == 0) {
+                        Java_vexor_vexorlinalg_VexorLinalg_printVector(own, nullptr, 2, shared);
+                    } else {
+                        Java_vexor_vexorlinalg_VexorLinalg_printMatrix(own, nullptr, 2, shared, 2);
+                    }
+                }
+                vexortest::vm()->DetachCurrentThread();
+            });
+        }
+        for (std::thread& worker : workers) worker.join();
+        std::map<std::string, int> lines;
+        std::istringstream text(out.text());
+        for (std::string line; std::getline(text, line);) ++lines[line];
+        const int each = threads / 2 * prints;
+        EXPECT_EQ(lines, (std::map<std::string, int>{{"1.0  2.0  ", each}, {"1.0  3.0  ", each},
+                                                       {"2.0  4.0  ", each}, {"", each}}))
+            << "at level " << level;
+        EXPECT_EQ(Logger::currentLogLevel.load(), level);
+    }
+    env->DeleteGlobalRef(shared);
 }
 
 TEST_F(PrintHelpersTest, LogLevelThreeTracesCallsButNotLifecycle) {
