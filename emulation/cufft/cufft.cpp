@@ -6,8 +6,8 @@
 // A plan FFTW could not index, or whose planning would not fit in the memory the process can
 // get (plan_memory.h), is refused before FFTW sees it: FFTW aborts the process where an
 // allocation fails. FFTW's planner is not thread-safe, so planning and plan destruction take
-// one lock; execution takes none. Multi-dimensional complex-to-real transforms out of place may overwrite their
-// input (FFTW cannot keep it), as the device library's do.
+// one lock; execution takes none. Multi-dimensional complex-to-real transforms out of place
+// may overwrite their input (FFTW cannot keep it), as the device library's do.
 #include "cufft.h"
 
 #include <fftw3.h>
@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <climits>
 #include <cstddef>
@@ -22,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <set>
 #include <shared_mutex>
 #include <unordered_map>
 
@@ -114,10 +116,33 @@ bool initThreads() {
     return true;
 }
 
-// The planner lock. Threaded execution must be set up before FFTW makes its first plan.
+// A problem FFTW has planned: precision, family, rank, extents and batch.
+using ShapeKey = std::array<ptrdiff_t, 7>;
+
+// The planner lock, and what FFTW's wisdom holds. FFTW keeps what it learned about every
+// problem it planned (about a kilobyte each) after the plan is gone, so a program that plans
+// ever new sizes grows without end. Wisdom is forgotten whenever a new problem would make it
+// hold more than kWisdomShapes: the sizes a program keeps planning are learned again once per
+// such round, and within it planning one of them again uses what was learned. Forgetting
+// leaves live plans as they are. Threaded execution must be set up before FFTW makes its
+// first plan.
 struct Planner {
+    static constexpr size_t kWisdomShapes = 256;
+
     std::mutex lock;
     bool threadsReady = initThreads();
+    std::set<ShapeKey> learned;  // the problems in FFTW's wisdom
+
+    // Caller holds the lock, and is about to plan `shape`.
+    void willPlan(const ShapeKey& shape) {
+        if (learned.count(shape) != 0) return;
+        if (learned.size() >= kWisdomShapes) {
+            fftw_forget_wisdom();
+            fftwf_forget_wisdom();
+            learned.clear();
+        }
+        learned.insert(shape);
+    }
 };
 
 Planner& planner() {
@@ -268,6 +293,7 @@ public:
         if (!vexor::cufftemu::canHold(plannerNeed(2 * directions()))) return CUFFT_ALLOC_FAILED;
         Scratch scratch(scratchBytes());
         if (!scratch.ready()) return CUFFT_ALLOC_FAILED;
+        planner().willPlan(shapeKey());
         // FFTW's signs are the interface's directions.
         static constexpr int kDirections[] = {CUFFT_FORWARD, CUFFT_INVERSE};
         for (int i = 0; i < directions(); ++i) {
@@ -350,6 +376,11 @@ private:
         return vexor::cufftemu::plannerNeed(problem);
     }
 
+    ShapeKey shapeKey() const {
+        return {static_cast<ptrdiff_t>(sizeof(Real)), static_cast<ptrdiff_t>(family_), shape_.rank,
+                shape_.n[0], shape_.n[1], shape_.n[2], shape_.batch};
+    }
+
     static bool overlap(const void* a, size_t aBytes, const void* b, size_t bBytes) {
         auto first = reinterpret_cast<uintptr_t>(a);
         auto second = reinterpret_cast<uintptr_t>(b);
@@ -372,6 +403,7 @@ private:
         if (!vexor::cufftemu::canHold(plannerNeed(1))) return nullptr;
         Scratch scratch(scratchBytes());
         if (!scratch.ready()) return nullptr;
+        planner().willPlan(shapeKey());
         plan = make(scratch, direction, inPlace, aligned);
         variant.store(plan, std::memory_order_release);
         return plan;

@@ -1,11 +1,13 @@
 // The CUFFT stand-in at the limits of the process: no thread can be started, the address space
-// left is smaller than what FFTW's planner would take, and the largest plans FFTW can index.
-// Each process-limit case runs in a child of its own (a death test that must exit 0), with a
-// watchdog that turns a hang into a failure.
+// left is smaller than what FFTW's planner would take, the largest plans FFTW can index, and
+// plans of ever new sizes. Each process-limit case runs in a child of its own (a death test
+// that must exit 0), with a watchdog that turns a hang into a failure.
+#include <fftw3.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "cufft_test_support.h"
@@ -117,6 +119,44 @@ TEST(CufftLimits, LargestPlansFftwCanIndexAreMade) {
         ASSERT_EQ(makePlan(g, kind, &plan), CUFFT_SUCCESS);
         EXPECT_EQ(cufftDestroy(plan), CUFFT_SUCCESS);
     }
+}
+
+// Bytes of what FFTW's planner has learned, in both precisions.
+size_t wisdomBytes() {
+    size_t bytes = 0;
+    for (char* wisdom : {fftw_export_wisdom_to_string(), fftwf_export_wisdom_to_string()}) {
+        bytes += std::strlen(wisdom);
+        std::free(wisdom);
+    }
+    return bytes;
+}
+
+// FFTW keeps what it learned about a problem after its plan is gone. Planning and destroying
+// thousands of distinct sizes holds no more wisdom at the end than after the first few
+// hundred (the sizes grow, so a little more per size), while a size planned over and over
+// stays learned (its wisdom does not change).
+TEST(CufftLimits, EverNewSizesDoNotAccumulateWisdom) {
+    auto planAndDestroy = [](int n, cufftType kind) {
+        cufftHandle plan;
+        ASSERT_EQ(cufftPlan1d(&plan, n, kind, 1), CUFFT_SUCCESS) << n;
+        ASSERT_EQ(cufftDestroy(plan), CUFFT_SUCCESS);
+    };
+    constexpr int kFirst = 17;
+    constexpr int kEarly = 300, kLate = 1200;
+    size_t early = 0, late = 0;
+    for (int n = kFirst; n < kFirst + kLate; ++n) {
+        planAndDestroy(n, n % 2 == 0 ? CUFFT_C2C : CUFFT_D2Z);
+        size_t& most = n < kFirst + kEarly ? early : late;
+        if (n % 20 == 0) most = std::max(most, wisdomBytes());
+    }
+    EXPECT_LT(late, 2 * early) << "most wisdom over the first " << kEarly << " sizes: " << early;
+
+    cufftHandle kept;
+    ASSERT_EQ(cufftPlan1d(&kept, 1000, CUFFT_Z2Z, 1), CUFFT_SUCCESS);
+    const size_t learned = wisdomBytes();
+    for (int round = 0; round < 1000; ++round) planAndDestroy(1000, CUFFT_Z2Z);
+    EXPECT_EQ(wisdomBytes(), learned);
+    EXPECT_EQ(cufftDestroy(kept), CUFFT_SUCCESS);
 }
 
 }  // namespace
