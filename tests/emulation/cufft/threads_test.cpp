@@ -80,42 +80,48 @@ TEST(CufftThreads, OnePlanServesManyThreadsAtOnce) {
 }
 
 // Every transform either runs to a right result or finds the plan gone; none crashes or
-// reads freed FFTW plans (the sanitizer build would tell). Short transforms let the destroy
-// fall between them, threaded ones mostly during one.
+// reads freed FFTW plans (the sanitizer builds would tell). Short transforms let the destroy
+// fall between them, threaded ones mostly during one; threads on buffers off FFTW's alignment
+// make the plan's unaligned form while it is being destroyed. Many rounds, each a new plan,
+// let the destroy fall at many points of the transforms.
 class DestroyWhileOthersRunThePlan : public ::testing::TestWithParam<Geometry> {};
 
 TEST_P(DestroyWhileOthersRunThePlan, RunningTransformsFinish) {
+    constexpr int kRounds = 25;
     const Geometry g = GetParam();
     const Family family = Family::realToComplex;
     const std::vector<Value> x = randomValues(g.rows() * g.last(), false, 5);
-    cufftHandle plan;
-    ASSERT_EQ(makePlan(g, CUFFT_D2Z, &plan), CUFFT_SUCCESS);
-    const std::vector<Value> want = resultOf<double>(plan, family, g, x);
-    std::atomic<int> started{0};
-    std::atomic<bool> destroyed{false};
-    std::thread destroyer([&] {
-        while (started.load() < kThreads) std::this_thread::yield();
-        EXPECT_EQ(cufftDestroy(plan), CUFFT_SUCCESS);
-        destroyed = true;
-    });
-    runThreads(kThreads, [&](int t) {
-        TransformBuffers<double> buffers(family, g, t % 2 == 0);
-        bool counted = false;
-        for (;;) {
-            bool wasDestroyed = destroyed.load();
-            store(buffers.in, x, buffers.inRows);
-            cufftResult result =
-                cufftExecD2Z(plan, buffers.in, reinterpret_cast<cufftDoubleComplex*>(buffers.out));
-            if (result == CUFFT_INVALID_PLAN) break;
-            EXPECT_FALSE(wasDestroyed) << "ran after the plan was destroyed";
-            EXPECT_EQ(result, CUFFT_SUCCESS);
-            EXPECT_LT(relativeError(load(buffers.out, buffers.outRows), want), Precision<double>::tolerance);
-            if (!counted) started++;
-            counted = true;
-        }
-    });
-    destroyer.join();
-    EXPECT_EQ(cufftDestroy(plan), CUFFT_INVALID_PLAN);
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        cufftHandle plan;
+        ASSERT_EQ(makePlan(g, CUFFT_D2Z, &plan), CUFFT_SUCCESS);
+        const std::vector<Value> want = resultOf<double>(plan, family, g, x);
+        std::atomic<int> started{0};
+        std::atomic<bool> destroyed{false};
+        std::thread destroyer([&] {
+            // Later rounds destroy sooner, before some threads have run at all.
+            while (started.load() < kThreads - round % kThreads) std::this_thread::yield();
+            EXPECT_EQ(cufftDestroy(plan), CUFFT_SUCCESS);
+            destroyed = true;
+        });
+        runThreads(kThreads, [&](int t) {
+            const size_t offset = t % 4 == 3 ? sizeof(double) : 0;  // off FFTW's alignment
+            TransformBuffers<double> buffers(family, g, t % 2 == 0, offset, offset);
+            started++;
+            for (;;) {
+                bool wasDestroyed = destroyed.load();
+                store(buffers.in, x, buffers.inRows);
+                cufftResult result =
+                    cufftExecD2Z(plan, buffers.in, reinterpret_cast<cufftDoubleComplex*>(buffers.out));
+                if (result == CUFFT_INVALID_PLAN) break;
+                EXPECT_FALSE(wasDestroyed) << "ran after the plan was destroyed";
+                ASSERT_EQ(result, CUFFT_SUCCESS);
+                EXPECT_LT(relativeError(load(buffers.out, buffers.outRows), want), Precision<double>::tolerance);
+            }
+        });
+        destroyer.join();
+        EXPECT_EQ(cufftDestroy(plan), CUFFT_INVALID_PLAN);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(CufftThreads, DestroyWhileOthersRunThePlan,
@@ -125,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(CufftThreads, DestroyWhileOthersRunThePlan,
 // called, then takes the memory back and scribbles on it. The free waits for the transform,
 // so the transform either saw the buffer whole (the same result as on a buffer of its own) or
 // not at all (refused, its output untouched); without that it would read unmapped or
-// overwritten memory.
+// overwritten memory. Many rounds let the free fall at many points of the transform.
 TEST(CufftThreads, FreeWaitsForATransformOnTheBuffer) {
     const Geometry g{1, {1 << 22}, 1};  // 32 MiB: past glibc's largest threshold, so freed is unmapped
     const Family family = Family::complexToComplex;
@@ -138,7 +144,7 @@ TEST(CufftThreads, FreeWaitsForATransformOnTheBuffer) {
               CUFFT_SUCCESS);
     const size_t bytes = reference.inBytes;
 
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         void* in = vexorDevAlloc(bytes);
         ASSERT_NE(in, nullptr);
