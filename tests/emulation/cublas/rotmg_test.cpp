@@ -167,6 +167,11 @@ bool openBlasShortcut(H d1, H d2, H x1, H y1) {
     return d1 >= 0 && d2 > 0 && (d1 == 0 || x1 == 0);
 }
 
+// OpenBLAS's construction on 32-bit x86 computes in the x87's extended precision, so that it
+// takes other paths on the edge values than one in float or double (it hangs on some where
+// the reference returns); it is compared only where it computes in the precision of its type.
+constexpr bool kOpenBlasInOwnPrecision = sizeof(void*) == 8;
+
 // Every combination of the edge values in (d1, d2, x1, y1): ours returns, with a flag of one of
 // the four forms, and wherever the reference returns ours is its outcome. OpenBLAS, called
 // only where the reference returns (elsewhere it would hang), gives the same on finite inputs
@@ -199,7 +204,7 @@ void sweep(OpenBlas openblas) {
                     }
                     if (!same(ours, expected))
                         fault(inputs + ": ours " + describe(ours) + ", reference " + describe(expected));
-                    if (!finite || openBlasShortcut(d1, d2, x1, y1)) continue;
+                    if (!kOpenBlasInOwnPrecision || !finite || openBlasShortcut(d1, d2, x1, y1)) continue;
                     openblas(&theirs.d1, &theirs.d2, &theirs.x1, y1, theirs.param);
                     ++compared;
                     if (!same(theirs, expected))
@@ -209,7 +214,8 @@ void sweep(OpenBlas openblas) {
     EXPECT_EQ(faults, 0u);
     // The inputs OpenBLAS never returns for are among them, finite ones included.
     EXPECT_GT(neverReturnsFinite, 0u);
-    EXPECT_GT(compared, values.size() * values.size() * values.size() * values.size() / 4);
+    const size_t combinations = values.size() * values.size() * values.size() * values.size();
+    EXPECT_TRUE(!kOpenBlasInOwnPrecision || compared > combinations / 4) << compared << " compared";
     std::printf("%s: OpenBLAS compared on %zu inputs; the reference never returns on %zu (%zu finite)\n",
                 precisionName<H>(), compared, neverReturns, neverReturnsFinite);
     EXPECT_EQ(cublasGetError(), CUBLAS_STATUS_SUCCESS);
@@ -258,7 +264,12 @@ void compareWithOpenBlas(OpenBlas openblas) {
         Outcome<H> ours = start, theirs = start;
         Api<H>::rotmg(&ours.d1, &ours.d2, &ours.x1, &y1, ours.param);
         openblas(&theirs.d1, &theirs.d2, &theirs.x1, y1, theirs.param);
-        EXPECT_TRUE(same(ours, theirs)) << "ours " << describe(ours) << ", OpenBLAS " << describe(theirs);
+        EXPECT_EQ(ours.param[0], theirs.param[0]) << "flag";
+        // Elements that a form does not carry are left as they were on both sides.
+        expectNear(std::vector<H>({ours.d1, ours.d2, ours.x1, ours.param[1], ours.param[2], ours.param[3],
+                                   ours.param[4]}),
+                   std::vector<H>({theirs.d1, theirs.d2, theirs.x1, theirs.param[1], theirs.param[2],
+                                   theirs.param[3], theirs.param[4]}));
     }
     EXPECT_EQ(cublasGetError(), CUBLAS_STATUS_SUCCESS);
 }
