@@ -1,7 +1,6 @@
-// Checked access to Java array elements, for the BLAS binding's modified rotations.
+// Checked access to Java array elements.
 #include "ArrayAccess.hpp"
 
-#include "../linalg/VexorLinalg.hpp"
 #include "Logger.hpp"
 
 namespace {
@@ -13,13 +12,11 @@ bool obtainElements(JNIEnv* env, Array array, Element*& elements, int expected,
     if (length != expected) {
         Logger::log(LEVEL_ERRORS, "Expected an array size of %d, but it has a size of %d\n", expected,
                     static_cast<int>(length));
-        vexorLinalgStatus = LINALG_BINDING_ERROR;
         return false;
     }
     elements = (env->*get)(array, nullptr);
     if (elements == nullptr) {
         Logger::log(LEVEL_ERRORS, "Out of memory while obtaining array elements\n");
-        vexorLinalgStatus = LINALG_BINDING_ERROR;
         return false;
     }
     return true;

@@ -47,20 +47,6 @@ inline void* longToAddress(jlong value) {
     return reinterpret_cast<void*>(static_cast<uintptr_t>(value));
 }
 
-// One class and its members, looked up in order at load time.
-struct MemberLookup {
-    const char* name;
-    const char* signature;
-    jfieldID* field;    // set for a field
-    jmethodID* method;  // set for a method
-};
-
-struct ClassLookup {
-    const char* name;  // slash form, as FindClass takes it
-    const MemberLookup* members;
-    std::size_t memberCount;
-};
-
 // Looks up each class, then its members, in table order; the first failure logs
 // "Failed to access class %s" (dotted name) or init's line and returns false.
 bool lookupAll(JNIEnv* env, const ClassLookup* classes, std::size_t classCount);

@@ -1,3 +1,4 @@
+// Leveled trace, and always-written output, to standard output.
 #include "Logger.hpp"
 
 #include <cstdarg>

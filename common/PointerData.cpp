@@ -185,6 +185,13 @@ bool initHostMemoryChecks(JNIEnv* env) {
     return found;
 }
 
+jint onLoadLendingHostMemory(JavaVM* vm, const char* library, const ClassLookup* classes, std::size_t classCount) {
+    JNIEnv* env = nullptr;
+    jint version = onLoad(vm, library, classes, classCount, &env);
+    if (version == VEXOR_JNI_VERSION && !initHostMemoryChecks(env)) return -1;
+    return version;
+}
+
 PointerData resolvePointerData(JNIEnv* env, jobject pointer, HostAccess access) {
     Logger::log(LEVEL_MEMORY, "Initializing pointer data for Java Pointer object %p\n",
                 static_cast<void*>(pointer));

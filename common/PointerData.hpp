@@ -4,7 +4,10 @@
 
 #include <jni.h>
 
+#include <cstddef>
 #include <cstdint>
+
+#include "Identifiers.hpp"
 
 enum HostMemoryKind : int32_t {
     NATIVE_ADDRESS = 0,  // the Pointer holds a native address; also "nothing obtained"
@@ -78,8 +81,11 @@ bool hostRangeFits(const PointerData& data, uint64_t bytes, const char* paramete
                    const char* function);
 
 // Caches what the checks of lent memory need beyond the load-time lookups: the buffer and
-// array classes whose element sizes give its extent, and Buffer.isReadOnly. Called at the end
-// of JNI_OnLoad by the libraries that lend host memory.
+// array classes whose element sizes give its extent, and Buffer.isReadOnly.
 bool initHostMemoryChecks(JNIEnv* env);
+
+// JNI_OnLoad of a library that lends host memory: onLoad's course (its `classes` include
+// pointerMembers and bufferMembers), then initHostMemoryChecks; the version, or -1.
+jint onLoadLendingHostMemory(JavaVM* vm, const char* library, const ClassLookup* classes, std::size_t classCount);
 
 #endif

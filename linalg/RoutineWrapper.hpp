@@ -210,8 +210,11 @@ template <typename T, int Length, bool Written, Pass ReleasedIn>
 struct ArrayKind : ObjectKind<typename JavaArray<T>::Type, T*> {
     using Array = typename JavaArray<T>::Type;
     static constexpr bool releases = true;
+    // A refusal (logged by the checked access) is the binding's error, left pending.
     static bool obtain(JNIEnv* env, Array array, T*& elements) {
-        return JavaArray<T>::obtain(env, array, elements, Length);
+        if (JavaArray<T>::obtain(env, array, elements, Length)) return true;
+        vexorLinalgStatus = LINALG_BINDING_ERROR;
+        return false;
     }
     static void release(JNIEnv* env, Array array, T*& elements, Pass pass, bool succeeded) {
         if (pass != ReleasedIn || elements == nullptr) return;

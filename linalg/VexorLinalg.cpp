@@ -4,8 +4,9 @@
 
 #include <cublas.h>
 
+#include <iterator>
+
 #include "Identifiers.hpp"
-#include "HostMemoryLookups.hpp"
 #include "JniCore.hpp"
 #include "Logger.hpp"
 #include "PointerData.hpp"
@@ -13,13 +14,6 @@
 
 thread_local int32_t vexorLinalgStatus = 0;
 
-jmethodID Buffer_isDirect = nullptr;
-jmethodID Buffer_hasArray = nullptr;
-jmethodID Buffer_array = nullptr;
-jfieldID Pointer_nativePointer = nullptr;
-jfieldID Pointer_buffer = nullptr;
-jfieldID Pointer_pointers = nullptr;
-jfieldID Pointer_byteOffset = nullptr;
 jfieldID cuComplex_x = nullptr;
 jfieldID cuComplex_y = nullptr;
 jfieldID cuDoubleComplex_x = nullptr;
@@ -36,19 +30,16 @@ const MemberLookup doubleComplexMembers[] = {
     {"y", "D", &cuDoubleComplex_y, nullptr},
 };
 const ClassLookup lookups[] = {
-    {"java/nio/Buffer", bufferMembers, 3},
-    {"vexor/Pointer", pointerMembers, 4},
-    {"vexor/vexorlinalg/cuComplex", complexMembers, 2},
-    {"vexor/vexorlinalg/cuDoubleComplex", doubleComplexMembers, 2},
+    {"java/nio/Buffer", bufferMembers, std::size(bufferMembers)},
+    {"vexor/Pointer", pointerMembers, std::size(pointerMembers)},
+    {"vexor/vexorlinalg/cuComplex", complexMembers, std::size(complexMembers)},
+    {"vexor/vexorlinalg/cuDoubleComplex", doubleComplexMembers, std::size(doubleComplexMembers)},
 };
 
 }  // namespace
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
-    JNIEnv* env = nullptr;
-    jint version = onLoad(vm, "VexorLinalg", lookups, 4, &env);
-    if (version == VEXOR_JNI_VERSION && !initHostMemoryChecks(env)) return -1;
-    return version;
+    return onLoadLendingHostMemory(vm, "VexorLinalg", lookups, std::size(lookups));
 }
 
 JNIEXPORT void JNICALL Java_vexor_vexorlinalg_VexorLinalg_setLogLevelNative(JNIEnv*, jclass, jint level) {

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 
-// The binding's own status: a null parameter, or a Java array that could not be used.
-constexpr jint LINALG_BINDING_ERROR = 0x10000001;
+#include "vexor_vexorlinalg_VexorLinalg.h"
+
+// The binding's own status: a null parameter, or host memory that could not be used. The
+// value is the Java class's constant.
+constexpr jint LINALG_BINDING_ERROR = vexor_vexorlinalg_VexorLinalg_LINALG_BINDING_ERROR;
 
 // A status the Java side has not collected yet through the error query. Kept per thread,
 // so that what one Java thread records is what the same thread's error query reports.

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "Convention.hpp"
 #include "Identifiers.hpp"
-#include "HostMemoryLookups.hpp"
 #include "JniCore.hpp"
 #include "Logger.hpp"
 #include "PointerData.hpp"
@@ -20,13 +20,6 @@ jfieldID CUDPPConfiguration_op = nullptr;
 jfieldID CUDPPConfiguration_datatype = nullptr;
 jfieldID CUDPPConfiguration_options = nullptr;
 jfieldID CUDPPHandle_nativeID = nullptr;
-jfieldID Pointer_nativePointer = nullptr;
-jfieldID Pointer_buffer = nullptr;
-jfieldID Pointer_pointers = nullptr;
-jfieldID Pointer_byteOffset = nullptr;
-jmethodID Buffer_isDirect = nullptr;
-jmethodID Buffer_hasArray = nullptr;
-jmethodID Buffer_array = nullptr;
 
 namespace {
 
@@ -40,10 +33,10 @@ const MemberLookup handleMembers[] = {
     {"nativeID", "J", &CUDPPHandle_nativeID, nullptr},
 };
 const ClassLookup lookups[] = {
-    {"vexor/vexorprimitives/CUDPPConfiguration", configurationMembers, 4},
-    {"vexor/vexorprimitives/CUDPPHandle", handleMembers, 1},
-    {"vexor/Pointer", pointerMembers, 4},
-    {"java/nio/Buffer", bufferMembers, 3},
+    {"vexor/vexorprimitives/CUDPPConfiguration", configurationMembers, std::size(configurationMembers)},
+    {"vexor/vexorprimitives/CUDPPHandle", handleMembers, std::size(handleMembers)},
+    {"vexor/Pointer", pointerMembers, std::size(pointerMembers)},
+    {"java/nio/Buffer", bufferMembers, std::size(bufferMembers)},
 };
 
 // A record member receives the Java int's bits, whatever value its enumeration declares.
@@ -67,10 +60,7 @@ CUDPPConfiguration getCUDPPConfiguration(JNIEnv* env, jobject config) {
 }
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
-    JNIEnv* env = nullptr;
-    jint version = onLoad(vm, "VexorPrimitives", lookups, 4, &env);
-    if (version == VEXOR_JNI_VERSION && !initHostMemoryChecks(env)) return -1;
-    return version;
+    return onLoadLendingHostMemory(vm, "VexorPrimitives", lookups, std::size(lookups));
 }
 
 JNIEXPORT void JNICALL Java_vexor_vexorprimitives_VexorPrimitives_setLogLevel(JNIEnv*, jclass, jint level) {

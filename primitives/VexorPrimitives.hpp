@@ -5,9 +5,11 @@
 #include <cudpp.h>
 #include <jni.h>
 
+#include "vexor_vexorprimitives_VexorPrimitives.h"
+
 // The binding's own result: a checked parameter was null, or the host memory of a sparse
-// matrix could not be lent.
-constexpr jint PRIMITIVES_BINDING_ERROR = static_cast<jint>(0x80000001u);
+// matrix could not be lent. The value is the Java class's constant.
+constexpr jint PRIMITIVES_BINDING_ERROR = vexor_vexorprimitives_VexorPrimitives_PRIMITIVES_BINDING_ERROR;
 
 extern jfieldID CUDPPConfiguration_algorithm;
 extern jfieldID CUDPPConfiguration_op;

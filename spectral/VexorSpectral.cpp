@@ -5,27 +5,23 @@
 
 #include <cufft.h>
 
+#include <iterator>
+
 #include "Identifiers.hpp"
 #include "JniCore.hpp"
 #include "Logger.hpp"
 #include "vexor_vexorspectral_VexorSpectral.h"
 
 jfieldID cufftHandle_plan = nullptr;
-jfieldID Pointer_nativePointer = nullptr;
-jfieldID Pointer_byteOffset = nullptr;
 
 namespace {
 
 const MemberLookup handleMembers[] = {
     {"plan", "I", &cufftHandle_plan, nullptr},
 };
-const MemberLookup pointerMembers[] = {
-    {"nativePointer", "J", &Pointer_nativePointer, nullptr},
-    {"byteOffset", "J", &Pointer_byteOffset, nullptr},
-};
 const ClassLookup lookups[] = {
-    {"vexor/vexorspectral/cufftHandle", handleMembers, 1},
-    {"vexor/Pointer", pointerMembers, 2},
+    {"vexor/vexorspectral/cufftHandle", handleMembers, std::size(handleMembers)},
+    {"vexor/Pointer", pointerAddressMembers, std::size(pointerAddressMembers)},
 };
 
 // A null handle holds no plan id to hand on: the call raises a NullPointerException, calls
@@ -89,7 +85,9 @@ int getCufftType(int type) {
     }
 }
 
-JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) { return onLoad(vm, "VexorSpectral", lookups, 2); }
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    return onLoad(vm, "VexorSpectral", lookups, std::size(lookups));
+}
 
 JNIEXPORT void JNICALL Java_vexor_vexorspectral_VexorSpectral_setLogLevel(JNIEnv*, jclass, jint level) {
     Logger::setLogLevel(static_cast<LogLevel>(level));

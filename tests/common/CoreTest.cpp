@@ -1,9 +1,9 @@
 // The marshalling core: Logger, lookups, exceptions and Pointer addresses.
 #include <string>
 
+#include "CoreFixture.hpp"
 #include "Identifiers.hpp"
 #include "JniCore.hpp"
-#include "LinalgFixture.hpp"
 
 using vexortest::StdoutCapture;
 
@@ -26,12 +26,13 @@ TEST_P(LoggerLevels, WritesOnlyMessagesAtOrBelowTheCurrentLevel) {
     Logger::setLogLevel(LEVEL_ERRORS);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LoggerLevels,
-                         ::testing::Values(LevelCase{1, LEVEL_ERRORS, true}, LevelCase{1, LEVEL_CALLS, false},
-                                           LevelCase{1, LEVEL_LIFECYCLE, false}, LevelCase{1, LEVEL_MEMORY, false},
-                                           LevelCase{0, LEVEL_ERRORS, false}, LevelCase{-5, LEVEL_ERRORS, false},
-                                           LevelCase{6, LEVEL_MEMORY, true}, LevelCase{5, LEVEL_MEMORY, false},
-                                           LevelCase{100, LEVEL_MEMORY, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, LoggerLevels,
+    ::testing::Values(LevelCase{1, LEVEL_ERRORS, true}, LevelCase{1, LEVEL_CALLS, false},
+                      LevelCase{1, LEVEL_LIFECYCLE, false}, LevelCase{1, LEVEL_MEMORY, false},
+                      LevelCase{0, LEVEL_ERRORS, false}, LevelCase{-5, LEVEL_ERRORS, false},
+                      LevelCase{6, LEVEL_MEMORY, true}, LevelCase{5, LEVEL_MEMORY, false},
+                      LevelCase{100, LEVEL_MEMORY, true}));
 
 TEST(Logger, StartsAtErrorsAndAddsNothingBetweenMessages) {
     EXPECT_EQ(Logger::currentLogLevel.load(), 1);
@@ -41,7 +42,7 @@ TEST(Logger, StartsAtErrorsAndAddsNothingBetweenMessages) {
     EXPECT_EQ(out.text(), "1.2  next\n");
 }
 
-TEST_F(LinalgTest, InitForMissingMemberLogsOnceAndStoresNull) {
+TEST_F(CoreTest, InitForMissingMemberLogsOnceAndStoresNull) {
     jclass cls = env->FindClass("vexor/Pointer");
     jfieldID field = Pointer_nativePointer;
     jmethodID method = Buffer_isDirect;
@@ -58,7 +59,7 @@ TEST_F(LinalgTest, InitForMissingMemberLogsOnceAndStoresNull) {
     EXPECT_EQ(field, Pointer_byteOffset);
 }
 
-TEST_F(LinalgTest, ThrowByNameRaisesOneExceptionOrLeavesTheLookupError) {
+TEST_F(CoreTest, ThrowByNameRaisesOneExceptionOrLeavesTheLookupError) {
     ThrowByName(env, "java/lang/IllegalStateException", "boom");
     auto thrown = vexortest::takeException(env);
     EXPECT_EQ(thrown.className, "java.lang.IllegalStateException");
@@ -78,7 +79,7 @@ TEST_F(LinalgTest, ThrowByNameRaisesOneExceptionOrLeavesTheLookupError) {
 
 constexpr bool kNarrow = sizeof(void*) == 4;
 
-TEST_F(LinalgTest, NativePointerIsTheSumInNativeWidth) {
+TEST_F(CoreTest, NativePointerIsTheSumInNativeWidth) {
     // On a 32-bit target only the low 32 bits of both fields count, added modulo 2^32.
     struct Case {
         jlong nativePointer, byteOffset;
@@ -101,15 +102,18 @@ TEST(Widths, AddressesWidenBySignExtensionOnNarrowTargets) {
     EXPECT_EQ(longToAddress(addressToLong(high)), high);
 }
 
-TEST_F(LinalgTest, AddressFunctionsMakeNoJniCallForNull) {
+TEST_F(CoreTest, AddressFunctionsMakeNoJniCallForNull) {
     vexortest::FakeEnv fake(env);
-    fake.table.GetLongField = [](JNIEnv*, jobject, jfieldID) -> jlong { ADD_FAILURE(); return 0; };
+    fake.table.GetLongField = [](JNIEnv*, jobject, jfieldID) -> jlong {
+        ADD_FAILURE();
+        return 0;
+    };
     fake.table.SetLongField = [](JNIEnv*, jobject, jfieldID, jlong) { ADD_FAILURE(); };
     EXPECT_EQ(getNativePointer(fake.get(), nullptr), nullptr);
     setNativePointer(fake.get(), nullptr, 5);
 }
 
-TEST_F(LinalgTest, SetNativePointerWritesTheValueAndClearsTheOffset) {
+TEST_F(CoreTest, SetNativePointerWritesTheValueAndClearsTheOffset) {
     jobject p = vexortest::newPointer(env, 1, 24);
     setNativePointer(env, p, static_cast<jlong>(0xFFFFFFFF80001000ULL));
     EXPECT_EQ(vexortest::getLongField(env, p, "nativePointer"), static_cast<jlong>(0xFFFFFFFF80001000ULL));

@@ -3,30 +3,17 @@
 #include <cstring>
 #include <string>
 
+#include "CoreFixture.hpp"
 #include "Identifiers.hpp"
 #include "JniCore.hpp"
-#include "LinalgFixture.hpp"
 #include "PointerData.hpp"
 
 using vexortest::StdoutCapture;
 
 namespace {
 
-class PointerDataTest : public LinalgTest {
+class PointerDataTest : public CoreTest {
 protected:
-    jobject pointerTo(const char* field, const char* signature, jobject value, jlong byteOffset = 0) {
-        jobject p = vexortest::newPointer(env, 0, byteOffset);
-        vexortest::setObjectField(env, p, field, signature, value);
-        return p;
-    }
-    jobject bufferPointer(jobject buffer, jlong byteOffset = 0) {
-        return pointerTo("buffer", "Ljava/nio/Buffer;", buffer, byteOffset);
-    }
-    jobject floatHeapBuffer(jfloatArray array) {
-        jclass cls = env->FindClass("java/nio/FloatBuffer");
-        jmethodID wrap = env->GetStaticMethodID(cls, "wrap", "([F)Ljava/nio/FloatBuffer;");
-        return env->CallStaticObjectMethod(cls, wrap, array);
-    }
     std::string prefix(jobject p) {
         char line[96];
         std::snprintf(line, sizeof line, "Initializing pointer data for Java Pointer object %p\n",
@@ -110,8 +97,8 @@ TEST_F(PointerDataTest, TableIsWrittenBackIntoTheElementsItWasBuiltFrom) {
 
 TEST_F(PointerDataTest, EmptyTableAndNullElement) {
     jclass pointerClass = env->FindClass("vexor/Pointer");
-    PointerData empty = initPointerData(env, pointerTo("pointers", "[Lvexor/Pointer;",
-                                                       env->NewObjectArray(0, pointerClass, nullptr)));
+    PointerData empty = initPointerData(
+        env, pointerTo("pointers", "[Lvexor/Pointer;", env->NewObjectArray(0, pointerClass, nullptr)));
     EXPECT_EQ(empty.kind, POINTER_TABLE);
     releasePointerData(env, empty, 0);
 
@@ -173,8 +160,8 @@ TEST_F(PointerDataTest, FailuresEndInTheNothingObtainedState) {
     // A read-only heap buffer has no accessible array.
     jobject buffer = floatHeapBuffer(env->NewFloatArray(4));
     jclass floatBuffer = env->FindClass("java/nio/FloatBuffer");
-    jobject readOnly = env->CallObjectMethod(buffer, env->GetMethodID(floatBuffer, "asReadOnlyBuffer",
-                                                                      "()Ljava/nio/FloatBuffer;"));
+    jobject readOnly = env->CallObjectMethod(
+        buffer, env->GetMethodID(floatBuffer, "asReadOnlyBuffer", "()Ljava/nio/FloatBuffer;"));
     StdoutCapture out;
     PointerData d = initPointerData(env, bufferPointer(readOnly, 12));
     EXPECT_EQ(out.text(), "Buffer is neither direct nor has an array\n");
