@@ -175,15 +175,6 @@ extern "C" void vexorDevUnpin(void* pin) {
     h.lastPinDropped.notify_all();
 }
 
-extern "C" int vexorDevContains(const void* ptr, size_t bytes) {
-    auto p = reinterpret_cast<uintptr_t>(ptr);
-    Heap& h = heap();
-    std::shared_lock guard(h.lock);
-    uintptr_t start = 0;
-    Block* block = blockAt(h, p, &start);
-    return block != nullptr && holds(*block, start, p, bytes) ? 1 : 0;
-}
-
 extern "C" size_t vexorDevLiveBytes(void) {
     Heap& h = heap();
     std::shared_lock guard(h.lock);

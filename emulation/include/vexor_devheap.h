@@ -36,10 +36,6 @@ VEXOR_DEVHEAP_API void vexorDevUnpin(void* pin);
 // for the rest of the process. Fixed at the first call.
 VEXOR_DEVHEAP_API size_t vexorDevCapacity(void);
 
-// True when [ptr, ptr + bytes) lies inside one live allocation. An empty range is inside
-// whenever ptr lies within (or at the end of) a live allocation.
-VEXOR_DEVHEAP_API int vexorDevContains(const void* ptr, size_t bytes);
-
 // Bytes held by live allocations, and their count (for leak checks).
 VEXOR_DEVHEAP_API size_t vexorDevLiveBytes(void);
 VEXOR_DEVHEAP_API size_t vexorDevLiveCount(void);
@@ -53,15 +49,6 @@ namespace vexor::devheap {
 
 using vexor::vectorBytes;
 using vexor::matrixBytes;
-
-inline bool contains(const void* ptr, size_t bytes) {
-    return bytes == SIZE_MAX ? false : vexorDevContains(ptr, bytes) != 0;
-}
-
-// Whether host memory fits, without pinning it (being replaced by Pins::host).
-inline bool hostRangeFits(const void* ptr, size_t bytes) {
-    return bytes == 0 || vexorDevContains(ptr, 0) == 0 || contains(ptr, bytes);
-}
 
 // The allocations one call works on, pinned from its range checks until the call is over,
 // so that a concurrent vexorDevFree waits for the work instead of pulling the memory from
