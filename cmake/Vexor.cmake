@@ -24,8 +24,9 @@ function(vexor_binding_library name)
   endif()
 endfunction()
 
-# What -Xcheck:jni prints when a native method misuses JNI: any of it fails a Java test.
-set(VEXOR_JNI_WARNINGS "WARNING in native method|WARNING: JNI|FATAL ERROR in native method|handler modified")
+# What -Xcheck:jni prints when a native method misuses JNI (a JNI call inside a critical
+# region among it): any of it fails a Java test. Matched regardless of case.
+set(VEXOR_JNI_WARNINGS "[Ww][Aa][Rr][Nn][Ii][Nn][Gg] in native method|[Ww][Aa][Rr][Nn][Ii][Nn][Gg]: JNI|FATAL ERROR in native method|checked JNI|Calling other JNI functions|handler modified")
 
 # vexor_binding_objects(NAME SOURCES... [HEADERS dir...] [LINK lib...]): a binding's objects,
 # for its shared library and for its native tests. HEADERS holds the bound library's headers
