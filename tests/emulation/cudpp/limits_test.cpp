@@ -2,7 +2,6 @@
 // address space has no room left for oneTBB's worker stacks (or for only some of them), neither
 // aborts nor hangs, and gives what it gives with all threads. Each case runs in a child of its
 // own (a death test that must exit 0), with a watchdog that turns a hang into a failure.
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,55 +9,16 @@
 #include <thread>
 
 #include "call_kinds.h"
+#include "../process_limits.h"
 
 using namespace cudpptest;
 
 namespace {
 
-bool addressSpaceCanBeLowered() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return false;  // the sanitizers' shadow memory needs terabytes of address space
-#else
-    return true;
-#endif
-}
-
-size_t mappedBytes() {
-    size_t pages = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%zu", &pages) != 1) pages = 0;
-        std::fclose(statm);
-    }
-    return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
-}
-
-// Lets the process map only `bytes` more than it has now (the soft limit, so it can be put
-// back).
-void limitAddressSpace(size_t bytes) {
-    struct rlimit limit {};
-    getrlimit(RLIMIT_AS, &limit);
-    limit.rlim_cur = mappedBytes() + bytes;
-    setrlimit(RLIMIT_AS, &limit);
-}
-
-void unlimitAddressSpace() {
-    struct rlimit limit {};
-    getrlimit(RLIMIT_AS, &limit);
-    limit.rlim_cur = limit.rlim_max;
-    setrlimit(RLIMIT_AS, &limit);
-}
-
-// Runs `child` in a fresh process, which passes when it returns 0 within the watchdog's time.
-template <typename Child>
-void inChild(Child child) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            alarm(120);
-            _exit(child());
-        },
-        ::testing::ExitedWithCode(0), "");
-}
+using process_limits::addressSpaceCanBeLowered;
+using process_limits::inChild;
+using process_limits::limitAddressSpace;
+using process_limits::unlimitAddressSpace;
 
 constexpr size_t kN = size_t(1) << 20;  // enough for every kind to split its work into blocks
 
