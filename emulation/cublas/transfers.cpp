@@ -2,6 +2,7 @@
 // transfer is a copy: one memcpy when both sides are contiguous, else element by element (a
 // vector) or column by column (a matrix). The device side is checked against the heap; the
 // host side only where it starts inside an allocation.
+#include <cstdlib>
 #include <cstring>
 
 #include "call.h"
@@ -60,6 +61,28 @@ void copyMatrix(int rows, int cols, int elemSize, const void* a, int lda, void* 
 
 enum class Direction { toDevice, fromDevice };
 
+bool overlaps(const void* a, size_t aBytes, const void* b, size_t bBytes) {
+    auto x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
+    return x < y + bBytes && y < x + aBytes;
+}
+
+// Device memory passed as the host side works here, and may share bytes with the other side:
+// then the source is copied out first, so that the destination receives it as it was and not
+// as the copy left it. False when that copy cannot be had.
+template <class Copy>
+bool copyApart(const void* src, size_t srcBytes, const void* dst, size_t dstBytes, Copy copy) {
+    if (!overlaps(src, srcBytes, dst, dstBytes)) {
+        copy(src);
+        return true;
+    }
+    void* snapshot = std::malloc(srcBytes);
+    if (snapshot == nullptr) return false;
+    std::memcpy(snapshot, src, srcBytes);
+    copy(snapshot);
+    std::free(snapshot);
+    return true;
+}
+
 cublasStatus transferVector(Direction dir, int n, int elemSize, const void* x, int incx, void* y, int incy) {
     Call call(CUBLAS_STATUS_MAPPING_ERROR);
     call.require(n >= 0 && elemSize > 0 && incx > 0 && incy > 0);
@@ -71,7 +94,12 @@ cublasStatus transferVector(Direction dir, int n, int elemSize, const void* x, i
     const void* device = dir == Direction::toDevice ? y : x;
     int inc = dir == Direction::toDevice ? incy : incx;
     call.device(device, devheap::vectorBytes(n, inc, elemSize));
-    return call.finish([&] { copyVector(n, elemSize, x, incx, y, incy); });
+    bool copied = true;
+    cublasStatus status = call.finish([&] {
+        copied = copyApart(x, devheap::vectorBytes(n, incx, elemSize), y, devheap::vectorBytes(n, incy, elemSize),
+                           [&](const void* from) { copyVector(n, elemSize, from, incx, y, incy); });
+    });
+    return copied ? status : CUBLAS_STATUS_MAPPING_ERROR;
 }
 
 cublasStatus transferMatrix(Direction dir, int rows, int cols, int elemSize, const void* a, int lda, void* b,
@@ -87,7 +115,13 @@ cublasStatus transferMatrix(Direction dir, int rows, int cols, int elemSize, con
     const void* device = dir == Direction::toDevice ? b : a;
     int ld = dir == Direction::toDevice ? ldb : lda;
     call.device(device, devheap::matrixBytes(rows, cols, ld, elemSize));
-    return call.finish([&] { copyMatrix(rows, cols, elemSize, a, lda, b, ldb); });
+    bool copied = true;
+    cublasStatus status = call.finish([&] {
+        copied = copyApart(a, devheap::matrixBytes(rows, cols, lda, elemSize), b,
+                           devheap::matrixBytes(rows, cols, ldb, elemSize),
+                           [&](const void* from) { copyMatrix(rows, cols, elemSize, from, lda, b, ldb); });
+    });
+    return copied ? status : CUBLAS_STATUS_MAPPING_ERROR;
 }
 
 }  // namespace

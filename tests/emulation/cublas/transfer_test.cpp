@@ -71,6 +71,53 @@ TEST(Transfers, MatricesHonourBothLeadingDimensions) {
     }
 }
 
+// Device memory passed as the host side works here, and may share bytes with the device side
+// of the same transfer: the destination receives the source as it was before the copy, in
+// either direction, for contiguous and strided vectors and for matrices.
+TEST(Transfers, OverlappingSidesReceiveTheSourceAsItWas) {
+    constexpr int kSize = 4096;
+    struct Case {
+        const char* name;
+        bool matrix;
+        int n, rows, from, fromStep, to, toStep;  // offsets and strides (leading dimensions) in elements
+    };
+    const Case cases[] = {
+        {"vector, destination after the source", false, 3000, 0, 0, 1, 4, 1},
+        {"vector, destination before the source", false, 3000, 0, 4, 1, 0, 1},
+        {"strided vector, one stride on", false, 1000, 0, 0, 2, 2, 2},
+        {"strided vector into a contiguous one", false, 1000, 0, 0, 3, 1, 1},
+        {"matrix, one column on", true, 60, 50, 0, 50, 50, 50},
+        {"matrix, leading dimensions apart", true, 40, 30, 10, 60, 0, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> initial(kSize);
+        std::iota(initial.begin(), initial.end(), 1.0f);
+        std::vector<float> expected = initial;
+        int columns = c.matrix ? c.n : 1, rows = c.matrix ? c.rows : c.n;
+        for (int j = 0; j < columns; ++j) {
+            for (int i = 0; i < rows; ++i) {
+                size_t from = c.from + (c.matrix ? i + static_cast<size_t>(j) * c.fromStep : static_cast<size_t>(i) * c.fromStep);
+                size_t to = c.to + (c.matrix ? i + static_cast<size_t>(j) * c.toStep : static_cast<size_t>(i) * c.toStep);
+                expected[to] = initial[from];
+            }
+        }
+        for (bool toDevice : {false, true}) {
+            SCOPED_TRACE(toDevice ? "set" : "get");
+            Buffer<float> d(initial);
+            float* from = d.get() + c.from;
+            float* to = d.get() + c.to;
+            cublasStatus status =
+                c.matrix ? (toDevice ? cublasSetMatrix(c.rows, c.n, 4, from, c.fromStep, to, c.toStep)
+                                     : cublasGetMatrix(c.rows, c.n, 4, from, c.fromStep, to, c.toStep))
+                         : (toDevice ? cublasSetVector(c.n, 4, from, c.fromStep, to, c.toStep)
+                                     : cublasGetVector(c.n, 4, from, c.fromStep, to, c.toStep));
+            ASSERT_EQ(status, CUBLAS_STATUS_SUCCESS);
+            EXPECT_EQ(d.download(), expected);
+        }
+    }
+}
+
 TEST(Transfers, RejectBadArguments) {
     Buffer<float> d(16);
     float h[16] = {};
