@@ -1,6 +1,12 @@
 // Judging configurations and making plans.
 #include "plan.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -44,6 +50,34 @@ bool servable(const RawConfiguration& raw) {
     }
 }
 
+// Address space the process may still map: its width's and its limit's, less what is mapped.
+uint64_t addressSpaceLeft() {
+    uint64_t space = sizeof(void*) == 4 ? uint64_t(1) << 32 : uint64_t(1) << 47;
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        space = std::min<uint64_t>(space, limit.rlim_cur);
+    unsigned long long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    uint64_t mapped = pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    return space > mapped ? space - mapped : 0;
+}
+
+// The key (and value) arrays for n elements, untouched: the first sort faults their pages in,
+// in parallel, and only as many as it uses. Null for n = 0, and where they cannot be had or
+// would leave less than kProcessReserve of address space.
+std::unique_ptr<uint32_t[]> scratchArrays(size_t n, bool withValues) {
+    constexpr uint64_t kProcessReserve = uint64_t(512) << 20;  // what the device heap keeps
+    size_t arrays = withValues ? 2 : 1;
+    if (n == 0 || n > SIZE_MAX / sizeof(uint32_t) / arrays) return nullptr;
+    uint64_t bytes = static_cast<uint64_t>(n) * arrays * sizeof(uint32_t);
+    uint64_t left = addressSpaceLeft();
+    if (left < kProcessReserve || bytes > left - kProcessReserve) return nullptr;
+    return std::unique_ptr<uint32_t[]>(new (std::nothrow) uint32_t[n * arrays]);
+}
+
 }  // namespace
 
 RawConfiguration rawConfiguration(const CUDPPConfiguration& config) {
@@ -54,11 +88,7 @@ RawConfiguration rawConfiguration(const CUDPPConfiguration& config) {
 }
 
 bool SortScratch::reserve(size_t n, bool withValues) {
-    size_t arrays = withValues ? 2 : 1;
-    if (n > SIZE_MAX / sizeof(uint32_t) / arrays) return false;
-    // Left untouched: the first sort faults its pages in, in parallel, and only as many as
-    // it uses.
-    storage_.reset(new (std::nothrow) uint32_t[n * arrays]);
+    storage_ = scratchArrays(n, withValues);
     n_ = n;
     return storage_ != nullptr || n == 0;
 }
@@ -71,7 +101,8 @@ SortScratch::Lease SortScratch::lease(size_t n, bool withValues) {
         lease.keys = storage_.get();
         lease.values = storage_.get() + n_;
     } else {
-        lease.own.reset(new uint32_t[withValues ? 2 * n : n]);
+        lease.own = scratchArrays(n, withValues);
+        if (lease.own == nullptr && n > 0) throw std::bad_alloc();
         lease.keys = lease.own.get();
         lease.values = lease.own.get() + n;
     }

@@ -26,7 +26,9 @@ struct RawConfiguration {
 RawConfiguration rawConfiguration(const CUDPPConfiguration& config);
 
 // Scratch arrays of the plan's n elements. One call at a time uses them; a call that finds
-// them busy (the same plan on two threads) brings its own.
+// them busy (the same plan on two threads) brings its own. Scratch is never taken where it
+// would leave the process less address space than the device heap keeps for it (its threads
+// and the VM's own memory): held by plans, it would otherwise have no bound.
 class SortScratch {
 public:
     // Takes the arrays for n elements up front; false when the memory cannot be had.
@@ -38,6 +40,7 @@ public:
         uint32_t* keys = nullptr;
         uint32_t* values = nullptr;
     };
+    // Throws std::bad_alloc when the arrays are busy and no others can be had.
     Lease lease(size_t n, bool withValues);
 
 private:

@@ -2,6 +2,7 @@
 // address space has no room left for oneTBB's worker stacks (or for only some of them), neither
 // aborts nor hangs, and gives what it gives with all threads. Each case runs in a child of its
 // own (a death test that must exit 0), with a watchdog that turns a hang into a failure.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -67,6 +68,41 @@ TEST(CudppLimits, CallsFinishWhenThreadsCannotStart) {
         SCOPED_TRACE(std::to_string(c.room / MiB) + " MiB of room" + (c.startedFirst ? ", started first" : ""));
         inChild([c] { return callsUnderLimit(c); });
     }
+}
+
+// Sort plans hold their scratch from creation to destruction, so plans made one after another
+// (and never destroyed) must stop short of the process's last address space: a VM left without
+// any could start no thread, nor even shut down. With 1 GiB of room, plans of 64 MiB are
+// refused while there is still room for 256 MiB more, and a destroyed plan's room can be had
+// again. Returns 0, or a code that names the step that failed.
+int sortPlansUnderLimit() {
+    const size_t MiB = size_t(1) << 20, n = 16 * MiB;  // 64 MiB of keys
+    const CUDPPConfiguration keys =
+        configuration(CUDPP_SORT_RADIX, CUDPP_ADD, CUDPP_UINT, CUDPP_OPTION_KEYS_ONLY);
+    limitAddressSpace(1024 * MiB);
+    std::vector<CUDPPHandle> plans;
+    CUDPPResult refused = CUDPP_SUCCESS;
+    while (refused == CUDPP_SUCCESS && plans.size() < 64) {
+        CUDPPHandle h = CUDPP_INVALID_HANDLE;
+        refused = cudppPlan(&h, keys, n, 1, 0);
+        if (refused == CUDPP_SUCCESS) plans.push_back(h);
+    }
+    if (refused != CUDPP_ERROR_UNKNOWN) return 1;
+    void* room =
+        mmap(nullptr, 256 * MiB, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED) return 2;
+    munmap(room, 256 * MiB);
+    if (plans.empty()) return 3;
+    if (cudppDestroyPlan(plans.back()) != CUDPP_SUCCESS) return 4;
+    if (cudppPlan(&plans.back(), keys, n, 1, 0) != CUDPP_SUCCESS) return 5;
+    for (CUDPPHandle h : plans)
+        if (cudppDestroyPlan(h) != CUDPP_SUCCESS) return 6;
+    return 0;
+}
+
+TEST(CudppLimits, SortPlansLeaveTheProcessRoom) {
+    if (!addressSpaceCanBeLowered()) GTEST_SKIP() << "the sanitizers need their address space";
+    inChild([] { return sortPlansUnderLimit(); });
 }
 
 }  // namespace
