@@ -19,6 +19,8 @@ std::size_t HostMemory::resolve(jobject pointer, const char* name, uint64_t byte
     parameter.record = resolvePointerData(env_, pointer, access);
     if (awaitsLending(parameter.record)) {
         findOwner(index);
+    } else if (parameter.record.kind == POINTER_TABLE) {
+        shareTable(index);
     } else if (!designatesHostMemory(parameter.record)) {
         raised_ = env_->ExceptionCheck() == JNI_TRUE;  // only a failed resolution may raise
     }
@@ -33,6 +35,19 @@ void HostMemory::findOwner(std::size_t index) {
         const Parameter& earlier = parameters_[i];
         if (awaitsLending(earlier.record) && env_->IsSameObject(earlier.record.array, array)) {
             parameters_[index].owner = earlier.owner;
+            return;
+        }
+    }
+}
+
+// The same for a table: each parameter on one Pointer array would have a table of its own, and
+// the last written back would overwrite the Pointers with what the others received.
+void HostMemory::shareTable(std::size_t index) {
+    PointerData& record = parameters_[index].record;
+    for (std::size_t i = 0; i < index; ++i) {
+        const PointerData& earlier = parameters_[i].record;
+        if (earlier.kind == POINTER_TABLE && env_->IsSameObject(earlier.pointers, record.pointers)) {
+            shareBuiltTable(env_, earlier, record);
             return;
         }
     }

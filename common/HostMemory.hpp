@@ -32,7 +32,7 @@ public:
     bool raised() const { return raised_; }
 
     // Checks every parameter, then lends them all, each distinct Java array once however many
-    // parameters designate it. False when one cannot be used (the reason is logged at level 1
+    // parameters designate it (and each table of Pointers is built once). False when one cannot be used (the reason is logged at level 1
     // or raised): everything is given back and the call must not be made. After true, nothing
     // but the library call may run until release().
     bool lend();
@@ -54,6 +54,7 @@ private:
     };
 
     void findOwner(std::size_t index);
+    void shareTable(std::size_t index);
     bool usable(const Parameter& parameter) const;
 
     JNIEnv* const env_;

@@ -250,6 +250,17 @@ void shareLentArray(const PointerData& owner, PointerData& sharer) {
     sharer.address = addressSum(sharer.base, sharer.byteOffset);
 }
 
+void shareBuiltTable(JNIEnv* env, const PointerData& owner, PointerData& sharer) {
+    if (owner.kind != POINTER_TABLE || sharer.kind != POINTER_TABLE) return;
+    std::free(longToAddress(sharer.base));
+    env->DeleteLocalRef(sharer.pointers);
+    sharer.pointers = nullptr;
+    sharer.kind = NATIVE_ADDRESS;  // an address into the owner's table, released with it
+    sharer.base = owner.base;
+    sharer.extent = owner.extent;
+    sharer.address = addressSum(sharer.base, sharer.byteOffset);
+}
+
 PointerData initPointerData(JNIEnv* env, jobject pointer) {
     PointerData data = resolvePointerData(env, pointer);
     lendPointerData(env, data);

@@ -71,6 +71,11 @@ void lendPointerData(JNIEnv* env, PointerData& data);
 // nothing back; the owner's does.
 void shareLentArray(const PointerData& owner, PointerData& sharer);
 
+// Lends `sharer`, a table built from the same Pointer array as `owner`'s, the owner's table:
+// frees its own, so that the library writes one table and one is written back. Its release
+// gives nothing back; the owner's does.
+void shareBuiltTable(JNIEnv* env, const PointerData& owner, PointerData& sharer);
+
 // Gives the memory back: arrays with the caller's mode (0, JNI_COMMIT or JNI_ABORT), tables
 // written back into their Pointers (under every mode) and freed.
 void releasePointerData(JNIEnv* env, PointerData& data, jint mode);

@@ -124,6 +124,23 @@ class HostMemoryTest {
         assertArrayEquals(separate, new float[] {wrapped.get(1), wrapped.get(2), other[0], other[1]});
     }
 
+    // Scalars in one table of Pointers (16 bytes on either width) likewise: the table is built
+    // once, and what the library wrote through each parameter is written back.
+    @Test
+    void scalarsInOneTableEachReceiveTheirResult() {
+        float[] separate = rotationOf(new float[] {3}, new float[] {4}, new float[] {0}, new float[] {0});
+        int size = Integer.parseInt(System.getProperty("sun.arch.data.model")) / 8;
+        Pointer[] elements = new Pointer[16 / size];
+        for (int i = 0; i < elements.length; ++i) elements[i] = new Pointer();
+        Pointer table = Pointer.to(elements);
+        assertEquals(0, VexorLinalg.cublasSetVector(4, 4, Pointer.to(new float[] {3, 4, 0, 0}), 1, device, 1));
+        assertEquals(0, VexorLinalg.cublasGetVector(4, 4, device, 1, table, 1));
+        VexorLinalg.cublasSrotg(table, table.withByteOffset(4), table.withByteOffset(8), table.withByteOffset(12));
+        assertEquals(0, VexorLinalg.cublasGetError());
+        assertEquals(0, VexorLinalg.cublasSetVector(4, 4, Pointer.to(elements), 1, device, 1));
+        assertArrayEquals(separate, DeviceMemory.floats(device, 4));
+    }
+
     @Test
     void aTooShortLaterScalarIsRefusedBeforeAnyArrayIsHeld() {
         float[] first = {3};
