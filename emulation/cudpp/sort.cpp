@@ -69,6 +69,9 @@ public:
             for (size_t i = chunks_.begin(c); i < chunks_.end(c); ++i) {
                 uint32_t key = srcKeys[i];
                 size_t at = next[digit(key)]++;
+                // Keys in device memory that another thread rewrote since they were counted
+                // could send this past the end: their order is lost anyway, the memory is not.
+                if (at >= chunks_.n) continue;
                 dstKeys[at] = key;
                 if constexpr (WithValues) dstValues[at] = srcValues[i];
             }

@@ -1,6 +1,8 @@
 // Radix sort against std::stable_sort: unsigned keys by their low bits (stability shows in
 // the values and in the untouched high bits), floats in float order.
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <thread>
 
@@ -150,6 +152,35 @@ TEST(Sort, OnePlanOnManyThreads) {
     }
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(failures, std::vector<int>(failures.size(), 0));
+}
+
+// Keys that another thread rewrites while they are sorted come out in no useful order, but the
+// sort must stay inside its arrays: here they turn, between a pass's count and its moves, from
+// all but one with a low byte of 0 to all with 0xFF, which would place every moved key past the
+// end of the scratch. The plan's destruction (which frees the scratch) and the process live on.
+TEST(Sort, KeysRewrittenDuringTheSortStayInBounds) {
+    const size_t n = size_t(1) << 20;
+    std::vector<unsigned> lowZero(n, 0), allOnes(n, 0xFFu);
+    lowZero[0] = 1;  // so that the pass is not skipped
+    DeviceArray<unsigned> dKeys(lowZero);
+    {
+        Plan plan(configuration(CUDPP_SORT_RADIX, CUDPP_ADD, CUDPP_UINT, CUDPP_OPTION_KEYS_ONLY), n);
+        ASSERT_EQ(plan.result(), CUDPP_SUCCESS);
+        std::atomic<bool> stop{false};
+        std::thread writer([&] {
+            while (!stop.load()) {
+                std::memcpy(dKeys.get(), lowZero.data(), n * sizeof(unsigned));
+                std::memcpy(dKeys.get(), allOnes.data(), n * sizeof(unsigned));
+            }
+        });
+        int failures = 0;
+        for (int round = 0; round < 300; ++round)
+            failures += cudppSort(plan.handle(), dKeys.get(), nullptr, 8, n) != CUDPP_SUCCESS;
+        stop = true;
+        writer.join();
+        EXPECT_EQ(failures, 0);
+    }
+    checkUintSort(1000, 32, true, randomWords(1000, 7));  // the allocator still works
 }
 
 }  // namespace
