@@ -5,7 +5,9 @@
 //
 // A plan FFTW could not index, or whose planning would not fit in the memory the process can
 // get (plan_memory.h), is refused before FFTW sees it: FFTW aborts the process where an
-// allocation fails. FFTW's planner is not thread-safe, so planning and plan destruction take
+// allocation fails. For the same reason transforms whose FFTW plans allocate buffers as they
+// run (prime factors beyond FFTW's codelets) wait, on many threads at once, until their buffers
+// fit together. FFTW's planner is not thread-safe, so planning and plan destruction take
 // one lock; execution takes none. Multi-dimensional complex-to-real transforms out of place
 // may overwrite their input (FFTW cannot keep it), as the device library's do.
 #include "cufft.h"
@@ -287,6 +289,7 @@ public:
         long long points = shape_.batch;
         for (int d = 0; d < shape_.rank; ++d) points *= shape_.n[d];
         threads_ = vexor::cufftemu::planThreads(points);
+        runBytes_ = vexor::cufftemu::executionNeed(problem(0, 2 * sizeof(Real)));
 
         PlanningLock guard;
         if (!planner().threadsReady) return CUFFT_SETUP_FAILED;
@@ -319,6 +322,7 @@ public:
             F::alignmentOf(static_cast<Real*>(in)) == 0 && F::alignmentOf(static_cast<Real*>(out)) == 0;
         FftwPlan plan = variant(direction, inPlace, aligned);
         if (plan == nullptr) return CUFFT_EXEC_FAILED;
+        vexor::cufftemu::ExecutionAdmission admitted(runBytes_);
         switch (family_) {
             case Family::complexToComplex:
                 F::executeDft(plan, static_cast<Complex*>(in), static_cast<Complex*>(out));
@@ -363,17 +367,16 @@ private:
     // place in each.
     int directions() const { return family_ == Family::complexToComplex ? 2 : 1; }
 
+    // The transform as the memory model sees it, with values of `valueBytes`.
+    vexor::cufftemu::PlanProblem problem(int plans, size_t valueBytes) const {
+        return {shape_.rank, shape_.n, shape_.batch, valueBytes, plans, threads_,
+                2 * static_cast<uint64_t>(scratchBytes())};
+    }
+
     // What FFTW's planner takes to make `plans` plans of this transform on the scratch arrays.
     vexor::cufftemu::MemoryNeed plannerNeed(int plans) const {
         bool complex = family_ == Family::complexToComplex;
-        vexor::cufftemu::PlanProblem problem{shape_.rank,
-                                             shape_.n,
-                                             shape_.batch,
-                                             (complex ? 2 : 1) * sizeof(Real),
-                                             plans,
-                                             threads_,
-                                             2 * static_cast<uint64_t>(scratchBytes())};
-        return vexor::cufftemu::plannerNeed(problem);
+        return vexor::cufftemu::plannerNeed(problem(plans, (complex ? 2 : 1) * sizeof(Real)));
     }
 
     ShapeKey shapeKey() const {
@@ -438,6 +441,7 @@ private:
     Family family_;
     Shape shape_;
     int threads_ = 1;
+    uint64_t runBytes_ = 0;  // FFTW's buffers while one transform runs
     size_t inBytes_ = 0;
     size_t outBytes_ = 0;
     size_t inPlaceBytes_ = 0;

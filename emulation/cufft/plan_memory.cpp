@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace vexor::cufftemu {
 namespace {
@@ -66,11 +68,20 @@ uint64_t pointsOf(const PlanProblem& problem) {
     return points;
 }
 
-uint64_t dimensionValues(const PlanProblem& problem, uint64_t points, uint64_t n, uint64_t prime) {
+// Values held by `plans` plans' transforms of a prime factor, `perPlan` values of the prime
+// for each copy of them, and at most `copiesPerThread` copies for each thread.
+uint64_t primeValues(const PlanProblem& problem, uint64_t points, uint64_t prime, uint64_t plans,
+                     uint64_t perPlan, uint64_t copiesPerThread) {
     uint64_t transforms = times(static_cast<uint64_t>(problem.batch), points / prime);
-    uint64_t copies = std::min(transforms, times(2, static_cast<uint64_t>(std::max(problem.threads, 1))));
-    uint64_t primeValues = times(times(static_cast<uint64_t>(problem.plans) * kValuesPerPrimePlan, prime), copies);
-    return plus(primeValues, times(kTwiddleValues, n));
+    uint64_t threads = static_cast<uint64_t>(std::max(problem.threads, 1));
+    uint64_t copies = std::min(transforms, times(copiesPerThread, threads));
+    return times(times(times(plans, perPlan), prime), copies);
+}
+
+uint64_t dimensionValues(const PlanProblem& problem, uint64_t points, uint64_t n, uint64_t prime) {
+    uint64_t plans = static_cast<uint64_t>(problem.plans);
+    uint64_t values = primeValues(problem, points, prime, plans, kValuesPerPrimePlan, 2);
+    return plus(values, times(kTwiddleValues, n));
 }
 
 // One number from a /proc file of "Name: value kB" lines, in bytes; 0 when absent.
@@ -151,6 +162,64 @@ MemoryNeed plannerNeed(const PlanProblem& problem) {
 
 bool canHold(const MemoryNeed& need) {
     return need.addressSpace <= addressSpaceLeft() && need.resident <= memoryAvailable();
+}
+
+// A transform's buffers, measured on x86-64 as the growth of the mapped size while a plan
+// already run once runs again: for 4000037 points (prime), two complex values a point in
+// either precision and for real transforms too (61.8 MiB single, 123.6 MiB double); nothing
+// for powers of two and products of small primes. Counted as four complex values of the
+// largest prime factor beyond the codelets, for each thread that may run such a transform at
+// once.
+uint64_t executionNeed(const PlanProblem& problem) {
+    constexpr uint64_t kValuesPerPrimeRun = 4;
+    uint64_t points = pointsOf(problem);
+    uint64_t values = 0;
+    for (int d = 0; d < problem.rank; ++d) {
+        uint64_t prime = largestPrimeFactor(static_cast<uint64_t>(problem.n[d]));
+        if (prime > kLargestCodelet)
+            values = plus(values, primeValues(problem, points, prime, 1, kValuesPerPrimeRun, 1));
+    }
+    return times(values, problem.valueBytes);
+}
+
+namespace {
+
+constexpr uint64_t kCountedRun = 1ULL << 20;  // smaller buffers are left to the reserve
+
+struct Admitted {
+    std::mutex lock;
+    std::condition_variable left;
+    uint64_t bytes = 0;  // what the admitted transforms need together
+};
+
+Admitted& admitted() {
+    static Admitted* instance = new Admitted;  // never destroyed: transforms may run during exit
+    return *instance;
+}
+
+}  // namespace
+
+ExecutionAdmission::ExecutionAdmission(uint64_t bytes) : bytes_(bytes < kCountedRun ? 0 : bytes) {
+    if (bytes_ == 0) return;
+    Admitted& a = admitted();
+    std::unique_lock guard(a.lock);
+    // What the admitted transforms have mapped already is counted twice: a wait too many is
+    // the price, never a buffer too few.
+    a.left.wait(guard, [&] {
+        uint64_t together = plus(plus(a.bytes, bytes_), kFixedReserve);
+        return a.bytes == 0 || canHold({together, together});
+    });
+    a.bytes += bytes_;
+}
+
+ExecutionAdmission::~ExecutionAdmission() {
+    if (bytes_ == 0) return;
+    Admitted& a = admitted();
+    {
+        std::lock_guard guard(a.lock);
+        a.bytes -= bytes_;
+    }
+    a.left.notify_all();
 }
 
 }  // namespace vexor::cufftemu

@@ -33,6 +33,27 @@ bool canHold(const MemoryNeed& need);
 
 uint64_t largestPrimeFactor(uint64_t n);
 
+// Bytes of the buffers FFTW allocates while it runs one transform of the problem, whose
+// valueBytes are a complex value's here, real transforms too (`plans` and `scratchBytes` play
+// no part): FFTW aborts the process where one cannot be had, as when it plans.
+uint64_t executionNeed(const PlanProblem& problem);
+
+// Held while FFTW runs a transform that needs `bytes` of execution buffers. It is admitted at
+// once when none other is, or when those admitted and this one all fit in what the process
+// can get (canHold); else it waits until some of them are over. So transforms on many
+// threads at once never need together more than there is, and one alone runs as it always
+// did. Transforms needing little are not counted (the planner's reserve covers them).
+class ExecutionAdmission {
+public:
+    explicit ExecutionAdmission(uint64_t bytes);
+    ~ExecutionAdmission();
+    ExecutionAdmission(const ExecutionAdmission&) = delete;
+    ExecutionAdmission& operator=(const ExecutionAdmission&) = delete;
+
+private:
+    uint64_t bytes_;
+};
+
 }  // namespace vexor::cufftemu
 
 #endif

@@ -5,9 +5,15 @@
 #include <fftw3.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "cufft_test_support.h"
 #include "../process_limits.h"
@@ -41,6 +47,55 @@ TEST(CufftLimits, ThreadedTransformFinishesWhenNoThreadCanStart) {
                          CUFFT_FORWARD) != CUFFT_SUCCESS)
             return 3;
         return std::memcmp(alone.out, all.out, alone.outBytes) == 0 ? 0 : 4;
+    });
+}
+
+// FFTW allocates buffers as it runs a prime size it has no codelet for (some 62 MB a transform
+// of 4000037 points) and aborts the process when one cannot be had. Sixteen threads running such
+// a plan at once with 256 MiB of room left wait for each other instead (they aborted it before);
+// each runs and succeeds.
+TEST(CufftLimits, ConcurrentTransformsWaitForTheirBuffers) {
+    if (!addressSpaceCanBeLowered()) GTEST_SKIP() << "the sanitizers need their address space";
+    inChild([] {
+        const int n = 4000037, threads = 16;
+        cufftHandle plan;
+        if (cufftPlan1d(&plan, n, CUFFT_C2C, 1) != CUFFT_SUCCESS) return 1;
+        std::vector<std::unique_ptr<DeviceBuffer>> data;
+        for (int t = 0; t < threads; ++t)
+            data.push_back(std::make_unique<DeviceBuffer>(n * sizeof(cufftComplex)));
+        std::mutex lock;
+        std::condition_variable go;
+        int ready = 0;
+        bool limited = false;
+        std::atomic<int> failures{0};
+        auto run = [&](int t) {
+            cufftComplex* at = data[t]->at<cufftComplex>();
+            return cufftExecC2C(plan, at, at, CUFFT_FORWARD);
+        };
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back([&, t] {
+                failures += run(t) != CUFFT_SUCCESS;  // before the limit: starts what a thread starts
+                {
+                    std::unique_lock guard(lock);
+                    ++ready;
+                    go.notify_all();
+                    go.wait(guard, [&] { return limited; });
+                }
+                failures += run(t) != CUFFT_SUCCESS;
+            });
+        }
+        {
+            std::unique_lock guard(lock);
+            go.wait(guard, [&] { return ready == threads; });
+            limitAddressSpace(size_t{256} << 20);
+            limited = true;
+        }
+        go.notify_all();
+        for (std::thread& w : workers) w.join();
+        unlimitAddressSpace();
+        if (failures != 0) return 2;
+        return cufftDestroy(plan) == CUFFT_SUCCESS ? 0 : 3;
     });
 }
 
