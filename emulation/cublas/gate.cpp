@@ -9,6 +9,7 @@
 #include <cblas.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -47,9 +48,32 @@ struct Gate {
     }
 };
 
+// Added to the count at exit: no caller finds a place after it.
+constexpr int kClosed = 1 << 30;
+
+void closeAtExit();
+
 Gate& gate() {
-    static Gate* instance = new Gate;  // never destroyed: calls may run during exit
+    static Gate* instance = [] {  // never destroyed: calls may run during exit
+        auto* made = new Gate;
+        std::atexit(closeAtExit);
+        return made;
+    }();
     return *instance;
+}
+
+// Other threads may still call while the process exits (a JVM's threads in native code run on
+// through System.exit). OpenBLAS's destructor stops its thread pool then, and a call handing
+// the pool work at that moment left it waiting for, or spinning on, a pool thread for good.
+// Exit handlers run before the libraries' destructors: this one closes the gate, so that
+// callers not yet inside wait for good, and returns once the callers inside have left. Leaving
+// calls wake one waiter, maybe a shut-out caller, so the count is also looked at every
+// millisecond.
+void closeAtExit() {
+    Gate& g = gate();
+    g.inside.fetch_add(kClosed);
+    std::unique_lock guard(g.lock);
+    while (g.inside.load() > kClosed) g.placeFreed.wait_for(guard, std::chrono::milliseconds(1));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-// Calls racing cublasFree on one of their operands, and more threads inside OpenBLAS at once
-// than its buffer table serves.
+// Calls racing cublasFree on one of their operands, more threads inside OpenBLAS at once than
+// its buffer table serves, and an exit while calls run.
 #include <pthread.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 
+#include "../process_limits.h"
 #include "support.h"
 
 namespace cublastest {
@@ -182,6 +184,35 @@ TEST(Concurrency, MoreThreadsThanOpenBlasServesAtOnce) {
         }
     });
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[t], 0) << "thread " << t;
+}
+
+// A process may exit while other threads call (a JVM does so at System.exit: its threads in
+// native code run on). OpenBLAS's destructor stops its thread pool then, and a call handing the
+// pool work at that moment could leave the destructor waiting for a pool thread for good. Each
+// round exits once every thread has made a product and while they go on making them.
+TEST(Concurrency, ExitWhileCallsRunInsideOpenBlas) {
+    constexpr int kRounds = 20;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        process_limits::inChild([] {
+            constexpr int kThreads = 8, kDim = 192;
+            static std::atomic<int> working{0};
+            for (int t = 0; t < kThreads; ++t) {
+                std::thread([] {
+                    void *a = nullptr, *b = nullptr, *c = nullptr;
+                    for (void** p : {&a, &b, &c}) cublasAlloc(kDim * kDim, sizeof(float), p);
+                    for (bool first = true;; first = false) {
+                        cublasSgemm('N', 'N', kDim, kDim, kDim, 1, static_cast<float*>(a), kDim,
+                                    static_cast<float*>(b), kDim, 0, static_cast<float*>(c), kDim);
+                        if (first) working.fetch_add(1);
+                    }
+                }).detach();
+            }
+            while (working.load() < kThreads) std::this_thread::yield();
+            std::exit(0);
+            return 1;
+        });
+    }
 }
 
 }  // namespace
