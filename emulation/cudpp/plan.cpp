@@ -67,9 +67,10 @@ uint64_t addressSpaceLeft() {
 
 // The key (and value) arrays for n elements, untouched: the first sort faults their pages in,
 // in parallel, and only as many as it uses. Null for n = 0, and where they cannot be had or
-// would leave less than kProcessReserve of address space.
+// would leave less than kProcessReserve of address space: half what the device heap keeps for
+// the rest of the process, so that small plans can still be made when the heap is full.
 std::unique_ptr<uint32_t[]> scratchArrays(size_t n, bool withValues) {
-    constexpr uint64_t kProcessReserve = uint64_t(512) << 20;  // what the device heap keeps
+    constexpr uint64_t kProcessReserve = uint64_t(256) << 20;
     size_t arrays = withValues ? 2 : 1;
     if (n == 0 || n > SIZE_MAX / sizeof(uint32_t) / arrays) return nullptr;
     uint64_t bytes = static_cast<uint64_t>(n) * arrays * sizeof(uint32_t);

@@ -73,7 +73,7 @@ TEST(CudppLimits, CallsFinishWhenThreadsCannotStart) {
 // Sort plans hold their scratch from creation to destruction, so plans made one after another
 // (and never destroyed) must stop short of the process's last address space: a VM left without
 // any could start no thread, nor even shut down. With 1 GiB of room, plans of 64 MiB are
-// refused while there is still room for 256 MiB more, and a destroyed plan's room can be had
+// refused while there is still room for 192 MiB more, and a destroyed plan's room can be had
 // again. Returns 0, or a code that names the step that failed.
 int sortPlansUnderLimit() {
     const size_t MiB = size_t(1) << 20, n = 16 * MiB;  // 64 MiB of keys
@@ -89,9 +89,9 @@ int sortPlansUnderLimit() {
     }
     if (refused != CUDPP_ERROR_UNKNOWN) return 1;
     void* room =
-        mmap(nullptr, 256 * MiB, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        mmap(nullptr, 192 * MiB, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (room == MAP_FAILED) return 2;
-    munmap(room, 256 * MiB);
+    munmap(room, 192 * MiB);
     if (plans.empty()) return 3;
     if (cudppDestroyPlan(plans.back()) != CUDPP_SUCCESS) return 4;
     if (cudppPlan(&plans.back(), keys, n, 1, 0) != CUDPP_SUCCESS) return 5;
