@@ -7,7 +7,8 @@
 // Result codes beyond the interface's own rules:
 // - a plan of another algorithm than the call needs: CUDPP_ERROR_ILLEGAL_CONFIGURATION;
 // - a call larger than its plan (elements, rows), rows that would overlap (more elements
-//   than the row pitch), keyBits outside 1..32 for unsigned keys, sort values overlapping the
+//   than the row pitch), a sort plan or sparse matrix whose host copies would not leave the
+//   process its reserve (host_room.h), keyBits outside 1..32 for unsigned keys, sort values overlapping the
 //   keys, a device range outside the heap or not aligned to its element type, a sparse
 //   matrix's host array that starts inside a device allocation and runs past its end, a null
 //   out pointer for a new handle, memory exhausted: CUDPP_ERROR_UNKNOWN.
@@ -26,6 +27,7 @@
 #include <memory>
 
 #include "handle_table.h"
+#include "host_room.h"
 #include "plan.h"
 #include "primitives.h"
 #include "sparse_matrix.h"
@@ -244,6 +246,13 @@ CUDPPResult cudppSparseMatrix(CUDPPHandle* sparseMatrixHandle, CUDPPConfiguratio
         if (!pins.host(A, footprint(numNonZeroElements, elementSize(type))) ||
             !pins.host(h_rowIndices, footprint(numRows, sizeof(unsigned))) ||
             !pins.host(h_indices, footprint(numNonZeroElements, sizeof(unsigned))))
+            return CUDPP_ERROR_UNKNOWN;
+        // The matrix keeps a value and a column for each non-zero and a bound for each row.
+        size_t held = 0;
+        if (numRows == SIZE_MAX ||
+            __builtin_add_overflow(footprint(numNonZeroElements, elementSize(type) + sizeof(unsigned)),
+                                   footprint(numRows + 1, sizeof(size_t)), &held) ||
+            !leavesRoomFor(held))
             return CUDPP_ERROR_UNKNOWN;
         std::shared_ptr<SparseMatrix> matrix =
             makeSparseMatrix(type, numNonZeroElements, numRows, A, h_rowIndices, h_indices);

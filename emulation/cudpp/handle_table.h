@@ -4,6 +4,7 @@
 #ifndef VEXOR_CUDPP_HANDLE_TABLE_H
 #define VEXOR_CUDPP_HANDLE_TABLE_H
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -12,6 +13,7 @@
 #include <variant>
 
 #include "cudpp.h"
+#include "host_room.h"
 #include "plan.h"
 #include "sparse_matrix.h"
 
@@ -25,11 +27,16 @@ public:
         : lastHandle_(lastHandle), handles_(lastHandle - (CUDPP_INVALID_HANDLE <= lastHandle ? 1 : 0)) {}
 
     // A fresh handle for the object: counting up from 1, never the no-plan handle, never one in
-    // use. Throws std::bad_alloc when every handle is in use (the search would never end).
+    // use. Throws std::bad_alloc when every handle is in use (the search would never end), and
+    // when the objects held would no longer leave the process its reserve (host_room.h): plans
+    // made and never destroyed would otherwise take the address space, a few hundred bytes
+    // each. That is looked at once every kRoomCheck handles.
     template <typename T>
     CUDPPHandle add(std::shared_ptr<T> object) {
         std::unique_lock guard(lock_);
         if (entries_.size() >= handles_) throw std::bad_alloc();
+        if (entries_.size() % kRoomCheck == 0 && !leavesRoomFor(kRoomCheck * kEntryBytes))
+            throw std::bad_alloc();
         CUDPPHandle handle;
         do {
             handle = next_;
@@ -63,6 +70,8 @@ public:
 
 private:
     using Entry = std::variant<std::shared_ptr<Plan>, std::shared_ptr<SparseMatrix>>;
+    static constexpr size_t kRoomCheck = 1024;
+    static constexpr uint64_t kEntryBytes = 512;  // a plan and its entry, with room to spare
 
     const CUDPPHandle lastHandle_;
     const size_t handles_;  // how many there are

@@ -1,14 +1,11 @@
 // Judging configurations and making plans.
 #include "plan.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <new>
+
+#include "host_room.h"
 
 namespace vexor::cudpp {
 namespace {
@@ -50,32 +47,13 @@ bool servable(const RawConfiguration& raw) {
     }
 }
 
-// Address space the process may still map: its width's and its limit's, less what is mapped.
-uint64_t addressSpaceLeft() {
-    uint64_t space = sizeof(void*) == 4 ? uint64_t(1) << 32 : uint64_t(1) << 47;
-    struct rlimit limit {};
-    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        space = std::min<uint64_t>(space, limit.rlim_cur);
-    unsigned long long pages = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
-        std::fclose(statm);
-    }
-    uint64_t mapped = pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
-    return space > mapped ? space - mapped : 0;
-}
-
 // The key (and value) arrays for n elements, untouched: the first sort faults their pages in,
 // in parallel, and only as many as it uses. Null for n = 0, and where they cannot be had or
-// would leave less than kProcessReserve of address space: half what the device heap keeps for
-// the rest of the process, so that small plans can still be made when the heap is full.
+// would not leave the process its reserve (host_room.h).
 std::unique_ptr<uint32_t[]> scratchArrays(size_t n, bool withValues) {
-    constexpr uint64_t kProcessReserve = uint64_t(256) << 20;
     size_t arrays = withValues ? 2 : 1;
     if (n == 0 || n > SIZE_MAX / sizeof(uint32_t) / arrays) return nullptr;
-    uint64_t bytes = static_cast<uint64_t>(n) * arrays * sizeof(uint32_t);
-    uint64_t left = addressSpaceLeft();
-    if (left < kProcessReserve || bytes > left - kProcessReserve) return nullptr;
+    if (!leavesRoomFor(static_cast<uint64_t>(n) * arrays * sizeof(uint32_t))) return nullptr;
     return std::unique_ptr<uint32_t[]>(new (std::nothrow) uint32_t[n * arrays]);
 }
 

@@ -27,8 +27,7 @@ RawConfiguration rawConfiguration(const CUDPPConfiguration& config);
 
 // Scratch arrays of the plan's n elements. One call at a time uses them; a call that finds
 // them busy (the same plan on two threads) brings its own. Scratch is never taken where it
-// would leave the process less than 256 MiB of address space (for its threads and the VM's
-// own memory): held by plans, it would otherwise have no bound.
+// would not leave the process its reserve (host_room.h).
 class SortScratch {
 public:
     // Takes the arrays for n elements up front; false when the memory cannot be had.

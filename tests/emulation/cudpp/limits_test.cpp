@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -70,39 +71,74 @@ TEST(CudppLimits, CallsFinishWhenThreadsCannotStart) {
     }
 }
 
-// Sort plans hold their scratch from creation to destruction, so plans made one after another
-// (and never destroyed) must stop short of the process's last address space: a VM left without
-// any could start no thread, nor even shut down. With 1 GiB of room, plans of 64 MiB are
-// refused while there is still room for 192 MiB more, and a destroyed plan's room can be had
-// again. Returns 0, or a code that names the step that failed.
-int sortPlansUnderLimit() {
-    const size_t MiB = size_t(1) << 20, n = 16 * MiB;  // 64 MiB of keys
-    const CUDPPConfiguration keys =
-        configuration(CUDPP_SORT_RADIX, CUDPP_ADD, CUDPP_UINT, CUDPP_OPTION_KEYS_ONLY);
+// What a plan or a sparse matrix holds from its creation to its destruction.
+struct Held {
+    const char* what;
+    size_t most;  // made at most, before the refusal that is expected
+    std::function<CUDPPResult(CUDPPHandle*)> make;
+    std::function<CUDPPResult(CUDPPHandle)> destroy;
+};
+
+// Plans and sparse matrices hold host memory from creation to destruction, so ones made one
+// after another (and never destroyed) must stop short of the process's last address space: a
+// VM left without any could start no thread, nor even shut down, and aborted where its own
+// allocations failed. With 1 GiB of room, sort plans and matrices of 64 MiB, or millions of
+// scan plans, are refused while there is still room for 192 MiB more, and a destroyed one's
+// room can be had again. Returns 0, or a code that names the step that failed.
+int heldUnderLimit(const Held& kind) {
+    const size_t MiB = size_t(1) << 20;
+    std::vector<CUDPPHandle> handles;
+    handles.reserve(kind.most);
     limitAddressSpace(1024 * MiB);
-    std::vector<CUDPPHandle> plans;
     CUDPPResult refused = CUDPP_SUCCESS;
-    while (refused == CUDPP_SUCCESS && plans.size() < 64) {
+    while (refused == CUDPP_SUCCESS && handles.size() < kind.most) {
         CUDPPHandle h = CUDPP_INVALID_HANDLE;
-        refused = cudppPlan(&h, keys, n, 1, 0);
-        if (refused == CUDPP_SUCCESS) plans.push_back(h);
+        refused = kind.make(&h);
+        if (refused == CUDPP_SUCCESS) handles.push_back(h);
     }
     if (refused != CUDPP_ERROR_UNKNOWN) return 1;
     void* room =
         mmap(nullptr, 192 * MiB, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (room == MAP_FAILED) return 2;
     munmap(room, 192 * MiB);
-    if (plans.empty()) return 3;
-    if (cudppDestroyPlan(plans.back()) != CUDPP_SUCCESS) return 4;
-    if (cudppPlan(&plans.back(), keys, n, 1, 0) != CUDPP_SUCCESS) return 5;
-    for (CUDPPHandle h : plans)
-        if (cudppDestroyPlan(h) != CUDPP_SUCCESS) return 6;
+    if (handles.empty()) return 3;
+    if (kind.destroy(handles.back()) != CUDPP_SUCCESS) return 4;
+    if (kind.make(&handles.back()) != CUDPP_SUCCESS) return 5;
+    for (CUDPPHandle h : handles)
+        if (kind.destroy(h) != CUDPP_SUCCESS) return 6;
     return 0;
 }
 
-TEST(CudppLimits, SortPlansLeaveTheProcessRoom) {
+TEST(CudppLimits, HeldMemoryLeavesTheProcessRoom) {
     if (!addressSpaceCanBeLowered()) GTEST_SKIP() << "the sanitizers need their address space";
-    inChild([] { return sortPlansUnderLimit(); });
+    const size_t n = size_t(1) << 24;  // 64 MiB of sort keys
+    // A diagonal matrix of 4 Mi ints: values, columns and row bounds, 64 MiB on x86-64.
+    const size_t rows = size_t(1) << 22;
+    std::vector<unsigned> diagonal(rows);
+    for (size_t i = 0; i < rows; ++i) diagonal[i] = unsigned(i);
+    const Held kinds[] = {
+        {"scan plan", size_t(1) << 23,
+         [](CUDPPHandle* h) {
+             return cudppPlan(h, configuration(CUDPP_SCAN, CUDPP_ADD, CUDPP_INT, CUDPP_OPTION_INCLUSIVE), 16, 1, 0);
+         },
+         cudppDestroyPlan},
+        {"sort plan", 64,
+         [&](CUDPPHandle* h) {
+             return cudppPlan(h, configuration(CUDPP_SORT_RADIX, CUDPP_ADD, CUDPP_UINT, CUDPP_OPTION_KEYS_ONLY),
+                              n, 1, 0);
+         },
+         cudppDestroyPlan},
+        {"sparse matrix", 64,
+         [&](CUDPPHandle* h) {
+             return cudppSparseMatrix(h, configuration(CUDPP_SPMVMULT, CUDPP_ADD, CUDPP_UINT, 0), rows, rows,
+                                      diagonal.data(), diagonal.data(), diagonal.data());
+         },
+         cudppDestroySparseMatrix},
+    };
+    for (const Held& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        inChild([&] { return heldUnderLimit(kind); });
+    }
 }
 
 }  // namespace

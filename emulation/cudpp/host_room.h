@@ -1,0 +1,43 @@
+// The host memory the stand-in holds from one call to later ones (a sort plan's scratch, a
+// sparse matrix's copies), which the device library holds in device memory. Unbounded, it
+// could take the whole address space, after which the VM can start no thread and aborts where
+// its own allocations fail; so it is never taken where it would leave the process less than
+// 256 MiB (half what the device heap keeps for the rest of the process, so that small plans
+// can still be made when the heap is full).
+#ifndef VEXOR_CUDPP_HOST_ROOM_H
+#define VEXOR_CUDPP_HOST_ROOM_H
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+namespace vexor::cudpp {
+
+// Address space the process may still map: its width's and its limit's, less what is mapped.
+inline uint64_t addressSpaceLeft() {
+    uint64_t space = sizeof(void*) == 4 ? uint64_t(1) << 32 : uint64_t(1) << 47;
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        space = std::min<uint64_t>(space, limit.rlim_cur);
+    unsigned long long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    uint64_t mapped = pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    return space > mapped ? space - mapped : 0;
+}
+
+// Whether `bytes` more can be held and still leave the process its reserve.
+inline bool leavesRoomFor(uint64_t bytes) {
+    constexpr uint64_t kProcessReserve = uint64_t(256) << 20;
+    uint64_t left = addressSpaceLeft();
+    return left >= kProcessReserve && bytes <= left - kProcessReserve;
+}
+
+}  // namespace vexor::cudpp
+
+#endif
