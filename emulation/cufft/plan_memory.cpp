@@ -189,7 +189,9 @@ constexpr uint64_t kCountedRun = 1ULL << 20;  // smaller buffers are left to the
 struct Admitted {
     std::mutex lock;
     std::condition_variable left;
-    uint64_t bytes = 0;  // what the admitted transforms need together
+    uint64_t bytes = 0;    // what the admitted transforms need together
+    uint64_t arrived = 0;  // tickets handed out: transforms are admitted in arrival order,
+    uint64_t next = 0;     // so a large one is not passed over for ever by small ones
 };
 
 Admitted& admitted() {
@@ -203,13 +205,18 @@ ExecutionAdmission::ExecutionAdmission(uint64_t bytes) : bytes_(bytes < kCounted
     if (bytes_ == 0) return;
     Admitted& a = admitted();
     std::unique_lock guard(a.lock);
+    uint64_t ticket = a.arrived++;
     // What the admitted transforms have mapped already is counted twice: a wait too many is
     // the price, never a buffer too few.
     a.left.wait(guard, [&] {
+        if (ticket != a.next) return false;
         uint64_t together = plus(plus(a.bytes, bytes_), kFixedReserve);
         return a.bytes == 0 || canHold({together, together});
     });
     a.bytes += bytes_;
+    ++a.next;
+    guard.unlock();
+    a.left.notify_all();  // the next in line may fit too
 }
 
 ExecutionAdmission::~ExecutionAdmission() {

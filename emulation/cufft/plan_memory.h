@@ -40,9 +40,10 @@ uint64_t executionNeed(const PlanProblem& problem);
 
 // Held while FFTW runs a transform that needs `bytes` of execution buffers. It is admitted at
 // once when none other is, or when those admitted and this one all fit in what the process
-// can get (canHold); else it waits until some of them are over. So transforms on many
-// threads at once never need together more than there is, and one alone runs as it always
-// did. Transforms needing little are not counted (the planner's reserve covers them).
+// can get (canHold); else it waits until some of them are over, and those that came after
+// it wait behind it. So transforms on many threads at once never need together more than
+// there is, and one alone runs as it always did. Transforms needing little are not counted
+// (the planner's reserve covers them).
 class ExecutionAdmission {
 public:
     explicit ExecutionAdmission(uint64_t bytes);
