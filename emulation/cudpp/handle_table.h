@@ -4,6 +4,7 @@
 #ifndef VEXOR_CUDPP_HANDLE_TABLE_H
 #define VEXOR_CUDPP_HANDLE_TABLE_H
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -30,13 +31,16 @@ public:
     // use. Throws std::bad_alloc when every handle is in use (the search would never end), and
     // when the objects held would no longer leave the process its reserve (host_room.h): plans
     // made and never destroyed would otherwise take the address space, a few hundred bytes
-    // each. That is looked at once every kRoomCheck handles.
+    // each. That is looked at each time the table grows by kRoomCheck handles.
     template <typename T>
     CUDPPHandle add(std::shared_ptr<T> object) {
         std::unique_lock guard(lock_);
         if (entries_.size() >= handles_) throw std::bad_alloc();
-        if (entries_.size() % kRoomCheck == 0 && !leavesRoomFor(kRoomCheck * kEntryBytes))
-            throw std::bad_alloc();
+        if (entries_.size() >= roomJudgedUpTo_) {
+            // Refused, the table stays below this size until there is room again.
+            if (!leavesRoomFor(kRoomCheck * kEntryBytes)) throw std::bad_alloc();
+            roomJudgedUpTo_ = entries_.size() + kRoomCheck;
+        }
         CUDPPHandle handle;
         do {
             handle = next_;
@@ -65,6 +69,8 @@ public:
         if (it == entries_.end() || !std::holds_alternative<std::shared_ptr<T>>(it->second)) return false;
         last = std::get<std::shared_ptr<T>>(std::move(it->second));
         entries_.erase(it);
+        // What was judged at a larger size is judged again as the table grows back.
+        roomJudgedUpTo_ = std::min(roomJudgedUpTo_, entries_.size() + kRoomCheck);
         return true;
     }
 
@@ -78,6 +84,7 @@ private:
     mutable std::shared_mutex lock_;
     std::unordered_map<CUDPPHandle, Entry> entries_;
     CUDPPHandle next_ = 1;
+    size_t roomJudgedUpTo_ = 0;  // the table may grow to this size before the room is looked at
 };
 
 }  // namespace vexor::cudpp

@@ -83,8 +83,8 @@ struct Held {
 // after another (and never destroyed) must stop short of the process's last address space: a
 // VM left without any could start no thread, nor even shut down, and aborted where its own
 // allocations failed. With 1 GiB of room, sort plans and matrices of 64 MiB, or millions of
-// scan plans, are refused while there is still room for 192 MiB more, and a destroyed one's
-// room can be had again. Returns 0, or a code that names the step that failed.
+// scan plans, are refused while there is still room for 192 MiB more, and go on being refused
+// however often they are asked for, and a destroyed one's room can be had again. Returns 0, or a code that names the step that failed.
 int heldUnderLimit(const Held& kind) {
     const size_t MiB = size_t(1) << 20;
     std::vector<CUDPPHandle> handles;
@@ -97,6 +97,10 @@ int heldUnderLimit(const Held& kind) {
         if (refused == CUDPP_SUCCESS) handles.push_back(h);
     }
     if (refused != CUDPP_ERROR_UNKNOWN) return 1;
+    for (int again = 0; again < 2048; ++again) {  // a caller that goes on regardless
+        CUDPPHandle h = CUDPP_INVALID_HANDLE;
+        if (kind.make(&h) == CUDPP_SUCCESS) return 7;
+    }
     void* room =
         mmap(nullptr, 192 * MiB, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (room == MAP_FAILED) return 2;
