@@ -7,11 +7,11 @@
 // Result codes beyond the interface's own rules:
 // - a plan of another algorithm than the call needs: CUDPP_ERROR_ILLEGAL_CONFIGURATION;
 // - a call larger than its plan (elements, rows), rows that would overlap (more elements
-//   than the row pitch), a sort plan or sparse matrix whose host copies would not leave the
-//   process its reserve (host_room.h), keyBits outside 1..32 for unsigned keys, sort values overlapping the
+//   than the row pitch), keyBits outside 1..32 for unsigned keys, sort values overlapping the
 //   keys, a device range outside the heap or not aligned to its element type, a sparse
 //   matrix's host array that starts inside a device allocation and runs past its end, a null
-//   out pointer for a new handle, memory exhausted: CUDPP_ERROR_UNKNOWN.
+//   out pointer for a new handle, memory exhausted, a plan or sparse matrix whose host memory
+//   would not leave the process its reserve (host_room.h): CUDPP_ERROR_UNKNOWN.
 // An input that overlaps the output (other than a scan in place) is read from a copy. A
 // random-number plan's seed is 0 until cudppRandSeed sets it. The work runs on oneTBB's threads
 // once all of them could be started, on the calling thread until then (see parallel.cpp).
