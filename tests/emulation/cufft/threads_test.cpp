@@ -2,6 +2,7 @@
 // parallel, one plan run by several threads (some on buffers that need its unaligned form),
 // a plan destroyed while other threads run it, and a buffer freed while a transform runs on it.
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <thread>
@@ -129,9 +130,10 @@ INSTANTIATE_TEST_SUITE_P(CufftThreads, DestroyWhileOthersRunThePlan,
 
 // One thread transforms out of a buffer that another frees as soon as the transform has been
 // called, then takes the memory back and scribbles on it. The free waits for the transform,
-// so the transform either saw the buffer whole (the same result as on a buffer of its own) or
-// not at all (refused, its output untouched); without that it would read unmapped or
-// overwritten memory. Many rounds let the free fall at many points of the transform.
+// so the transform either saw the buffer whole (the same result as on a buffer of its own),
+// not at all (refused, its output untouched), or came after the free and found the memory
+// taken back at the same place; without the wait it would read unmapped or overwritten
+// memory. Many rounds let the free fall at many points of the transform.
 TEST(CufftThreads, FreeWaitsForATransformOnTheBuffer) {
     const Geometry g{1, {1 << 22}, 1};  // 32 MiB: past glibc's largest threshold, so freed is unmapped
     const Family family = Family::complexToComplex;
@@ -162,11 +164,17 @@ TEST(CufftThreads, FreeWaitsForATransformOnTheBuffer) {
         cufftResult result =
             cufftExecC2C(plan, static_cast<cufftComplex*>(in), out.at<cufftComplex>(), CUFFT_FORWARD);
         freer.join();
+        // The memory taken back may sit where the freed buffer was: a transform that came after
+        // the free then ran, rightly, on that new allocation and whatever it held.
+        auto start = reinterpret_cast<uintptr_t>(in), back = reinterpret_cast<uintptr_t>(taken);
+        bool reused = taken != nullptr && back < start + bytes && start < back + bytes;
         if (result == CUFFT_EXEC_FAILED) {
             EXPECT_TRUE(out.untouched());
         } else {
             EXPECT_EQ(result, CUFFT_SUCCESS);
-            EXPECT_EQ(std::memcmp(out.at(), reference.out, bytes), 0) << "transform saw the freed buffer";
+            if (!reused) {
+                EXPECT_EQ(std::memcmp(out.at(), reference.out, bytes), 0) << "transform saw the freed buffer";
+            }
         }
         vexorDevFree(taken);
     }
