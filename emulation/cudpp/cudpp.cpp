@@ -25,6 +25,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <new>
 
 #include "handle_table.h"
 #include "host_room.h"
@@ -86,12 +87,16 @@ bool overlaps(const void* a, size_t aBytes, const void* b, size_t bBytes) {
 }
 
 // An input of a parallel pass, read from a private copy when the pass's output overlaps it
-// (a block could overwrite what another block has yet to read).
+// (a block could overwrite what another block has yet to read). The copy, like the host memory
+// plans and matrices hold, leaves the process its reserve (host_room.h): copies made on many
+// threads at once took the address space that oneTBB's workers were being started in, and a
+// worker that could not start ended the process. Throws std::bad_alloc where it cannot.
 class Input {
 public:
     Input(const void* data, size_t bytes, const void* out, size_t outBytes) : data_(data) {
         if (!overlaps(data, bytes, out, outBytes)) return;
-        copy_.reset(new unsigned char[bytes]);
+        copy_ = hostArray<unsigned char>(bytes);
+        if (copy_ == nullptr) throw std::bad_alloc();
         std::memcpy(copy_.get(), data, bytes);
         data_ = copy_.get();
     }
@@ -248,6 +253,7 @@ CUDPPResult cudppSparseMatrix(CUDPPHandle* sparseMatrixHandle, CUDPPConfiguratio
             !pins.host(h_indices, footprint(numNonZeroElements, sizeof(unsigned))))
             return CUDPP_ERROR_UNKNOWN;
         // The matrix keeps a value and a column for each non-zero and a bound for each row.
+        std::unique_lock room(roomLock());
         size_t held = 0;
         if (numRows == SIZE_MAX ||
             __builtin_add_overflow(footprint(numNonZeroElements, elementSize(type) + sizeof(unsigned)),
@@ -256,6 +262,7 @@ CUDPPResult cudppSparseMatrix(CUDPPHandle* sparseMatrixHandle, CUDPPConfiguratio
             return CUDPP_ERROR_UNKNOWN;
         std::shared_ptr<SparseMatrix> matrix =
             makeSparseMatrix(type, numNonZeroElements, numRows, A, h_rowIndices, h_indices);
+        room.unlock();
         if (matrix == nullptr) return CUDPP_ERROR_ILLEGAL_CONFIGURATION;
         *sparseMatrixHandle = table().add(std::move(matrix));
         return CUDPP_SUCCESS;

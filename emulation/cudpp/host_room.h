@@ -11,8 +11,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <mutex>
+#include <new>
 
 namespace vexor::cudpp {
 
@@ -36,6 +40,22 @@ inline bool leavesRoomFor(uint64_t bytes) {
     constexpr uint64_t kProcessReserve = uint64_t(256) << 20;
     uint64_t left = addressSpaceLeft();
     return left >= kProcessReserve && bytes <= left - kProcessReserve;
+}
+
+// Held from the look at the room to the allocation it allows, so that callers on many threads
+// at once do not all find the same room.
+inline std::mutex& roomLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// An array of `count` T (left uninitialised) where it leaves the process its reserve, else null.
+template <typename T>
+std::unique_ptr<T[]> hostArray(size_t count) {
+    if (count > SIZE_MAX / sizeof(T)) return nullptr;
+    std::lock_guard guard(roomLock());
+    if (!leavesRoomFor(static_cast<uint64_t>(count) * sizeof(T))) return nullptr;
+    return std::unique_ptr<T[]>(new (std::nothrow) T[count]);
 }
 
 }  // namespace vexor::cudpp

@@ -52,9 +52,8 @@ bool servable(const RawConfiguration& raw) {
 // would not leave the process its reserve (host_room.h).
 std::unique_ptr<uint32_t[]> scratchArrays(size_t n, bool withValues) {
     size_t arrays = withValues ? 2 : 1;
-    if (n == 0 || n > SIZE_MAX / sizeof(uint32_t) / arrays) return nullptr;
-    if (!leavesRoomFor(static_cast<uint64_t>(n) * arrays * sizeof(uint32_t))) return nullptr;
-    return std::unique_ptr<uint32_t[]>(new (std::nothrow) uint32_t[n * arrays]);
+    if (n == 0 || n > SIZE_MAX / arrays) return nullptr;
+    return hostArray<uint32_t>(n * arrays);
 }
 
 }  // namespace

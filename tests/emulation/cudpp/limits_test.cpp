@@ -145,4 +145,24 @@ TEST(CudppLimits, HeldMemoryLeavesTheProcessRoom) {
     }
 }
 
+// A scan whose input overlaps its output reads a copy of the input, host memory like the
+// rest: where the copy would leave the process less than its reserve the call is refused
+// (oneTBB's workers, started meanwhile on another thread, could otherwise find no room and end
+// the process), while the same scan without a copy, and with the room back, succeeds.
+TEST(CudppLimits, InputCopiesLeaveTheProcessRoom) {
+    if (!addressSpaceCanBeLowered()) GTEST_SKIP() << "the sanitizers need their address space";
+    inChild([] {
+        const size_t MiB = size_t(1) << 20, n = 16 * MiB;  // 64 MiB of ints
+        DeviceArray<int> a(n + 1), b(n);
+        Plan plan(configuration(CUDPP_SCAN, CUDPP_ADD, CUDPP_INT, CUDPP_OPTION_INCLUSIVE), n);
+        limitAddressSpace(288 * MiB);
+        CUDPPResult overlapped = cudppScan(plan.handle(), a.get() + 1, a.get(), n);
+        CUDPPResult apart = cudppScan(plan.handle(), b.get(), a.get(), n);
+        unlimitAddressSpace();
+        if (overlapped != CUDPP_ERROR_UNKNOWN) return 1;
+        if (apart != CUDPP_SUCCESS) return 2;
+        return cudppScan(plan.handle(), a.get() + 1, a.get(), n) == CUDPP_SUCCESS ? 0 : 3;
+    });
+}
+
 }  // namespace
