@@ -29,12 +29,18 @@ std::atomic<Workers> workers{Workers::unstarted};
 size_t runningThreads = 1;  // written before `workers` turns to running
 std::mutex starting;
 
-// Whether the stacks of `count` more threads, and as much again for what else a thread maps,
-// fit in the address space now.
+// What glibc's malloc maps for a thread's own arena at the thread's first allocation: a heap
+// of twice its largest mmap threshold (64 MiB on 64-bit, 1 MiB on 32-bit), reserved at twice
+// that size while it is aligned. Workers that allocate while others are still being started
+// take that room from the stacks yet to be mapped.
+constexpr size_t kMallocArenaReserve = 2 * 2 * (sizeof(long) == 8 ? size_t(32) << 20 : size_t(512) << 10);
+
+// Whether `count` more threads fit in the address space now: each one's stack, as much again
+// for what else a thread maps, and its malloc arena.
 bool roomForThreads(size_t count) {
     size_t stack = tbb::global_control::active_value(tbb::global_control::thread_stack_size);
     size_t bytes = 0;
-    if (__builtin_mul_overflow(count, 2 * stack, &bytes)) return false;
+    if (__builtin_mul_overflow(count, 2 * stack + kMallocArenaReserve, &bytes)) return false;
     void* probe = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (probe == MAP_FAILED) return false;
     munmap(probe, bytes);
