@@ -7,38 +7,20 @@
 #ifndef VEXOR_CUDPP_HOST_ROOM_H
 #define VEXOR_CUDPP_HOST_ROOM_H
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <new>
 
-namespace vexor::cudpp {
+#include "vexor_devheap.h"
 
-// Address space the process may still map: its width's and its limit's, less what is mapped.
-inline uint64_t addressSpaceLeft() {
-    uint64_t space = sizeof(void*) == 4 ? uint64_t(1) << 32 : uint64_t(1) << 47;
-    struct rlimit limit {};
-    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        space = std::min<uint64_t>(space, limit.rlim_cur);
-    unsigned long long pages = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
-        std::fclose(statm);
-    }
-    uint64_t mapped = pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
-    return space > mapped ? space - mapped : 0;
-}
+namespace vexor::cudpp {
 
 // Whether `bytes` more can be held and still leave the process its reserve.
 inline bool leavesRoomFor(uint64_t bytes) {
     constexpr uint64_t kProcessReserve = uint64_t(256) << 20;
-    uint64_t left = addressSpaceLeft();
+    uint64_t left = vexorDevAddressSpaceLeft();
     return left >= kProcessReserve && bytes <= left - kProcessReserve;
 }
 

@@ -1,6 +1,5 @@
 #include "plan_memory.h"
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+
+#include "vexor_devheap.h"
 
 namespace vexor::cufftemu {
 namespace {
@@ -101,24 +102,6 @@ uint64_t procKilobytes(const char* file, const char* name) {
     return times(kilobytes, 1024);
 }
 
-uint64_t mappedBytes() {
-    unsigned long long pages = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
-        std::fclose(statm);
-    }
-    return times(pages, static_cast<uint64_t>(sysconf(_SC_PAGESIZE)));
-}
-
-uint64_t addressSpaceLeft() {
-    uint64_t ceiling = sizeof(void*) == 8 ? UINT64_MAX : 1ULL << 32;
-    struct rlimit limit {};
-    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        ceiling = std::min<uint64_t>(ceiling, limit.rlim_cur);
-    uint64_t mapped = mappedBytes();
-    return ceiling > mapped ? ceiling - mapped : 0;
-}
-
 // Memory the kernel can hand out without swapping anything out, and the swap left; where
 // /proc/meminfo says nothing, the free pages.
 uint64_t memoryAvailable() {
@@ -161,7 +144,7 @@ MemoryNeed plannerNeed(const PlanProblem& problem) {
 }
 
 bool canHold(const MemoryNeed& need) {
-    return need.addressSpace <= addressSpaceLeft() && need.resident <= memoryAvailable();
+    return need.addressSpace <= vexorDevAddressSpaceLeft() && need.resident <= memoryAvailable();
 }
 
 // A transform's buffers, measured on x86-64 as the growth of the mapped size while a plan

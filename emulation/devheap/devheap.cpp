@@ -70,29 +70,27 @@ size_t mappedBytes() {
     return pages * pageSize();
 }
 
-// Address space the process may still map: its width's and its limit's, less what is mapped.
-size_t addressSpaceLeft() {
-    uint64_t space = sizeof(void*) == 4 ? (1ULL << 32) : (1ULL << 47);
-    struct rlimit limit {};
-    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        space = std::min<uint64_t>(space, limit.rlim_cur);
-    uint64_t mapped = mappedBytes();
-    uint64_t left = space > mapped ? space - mapped : 0;
-    return static_cast<size_t>(std::min<uint64_t>(left, SIZE_MAX));
-}
-
 // Memory granted lazily is address space, not memory: unbounded, a program could be handed
 // all of it, after which thread creation and the VM's own allocations fail. So the heap is as
 // large as a device could be here: physical memory and the address space left, whichever is
 // less, keeping an eighth (at least 512 MiB) for the rest of the process.
 size_t computeCapacity() {
     uint64_t physical = static_cast<uint64_t>(sysconf(_SC_PHYS_PAGES)) * pageSize();
-    uint64_t usable = std::min<uint64_t>(physical, addressSpaceLeft());
+    uint64_t usable = std::min<uint64_t>(physical, vexorDevAddressSpaceLeft());
     uint64_t reserve = std::max<uint64_t>(usable / 8, 512ULL << 20);
     return usable > reserve ? static_cast<size_t>(usable - reserve) : 0;
 }
 
 }  // namespace
+
+extern "C" uint64_t vexorDevAddressSpaceLeft(void) {
+    uint64_t space = sizeof(void*) == 4 ? (1ULL << 32) : (1ULL << 47);
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        space = std::min<uint64_t>(space, limit.rlim_cur);
+    uint64_t mapped = mappedBytes();
+    return space > mapped ? space - mapped : 0;
+}
 
 extern "C" size_t vexorDevCapacity(void) {
     static const size_t capacity = computeCapacity();

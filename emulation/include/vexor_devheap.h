@@ -36,6 +36,10 @@ VEXOR_DEVHEAP_API void vexorDevUnpin(void* pin);
 // for the rest of the process. Fixed at the first call.
 VEXOR_DEVHEAP_API size_t vexorDevCapacity(void);
 
+// Address space this process may still map: what its width and its address-space limit
+// allow, less what it has mapped now (read afresh at every call).
+VEXOR_DEVHEAP_API uint64_t vexorDevAddressSpaceLeft(void);
+
 // Bytes held by live allocations, and their count (for leak checks).
 VEXOR_DEVHEAP_API size_t vexorDevLiveBytes(void);
 VEXOR_DEVHEAP_API size_t vexorDevLiveCount(void);
