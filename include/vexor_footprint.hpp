@@ -1,5 +1,5 @@
 // Byte footprints of strided vectors and column-major matrices, shared by the bindings'
-// host-memory checks and the stand-ins' device-range checks.
+// host-memory checks and the stand-ins' device-range checks, and the overlap of two ranges.
 #ifndef VEXOR_FOOTPRINT_HPP
 #define VEXOR_FOOTPRINT_HPP
 
@@ -35,6 +35,12 @@ inline size_t matrixBytes(long long rows, long long cols, long long ld, long lon
         __builtin_add_overflow(span, static_cast<uint64_t>(rows), &span) ||
         __builtin_mul_overflow(span, static_cast<uint64_t>(elemSize), &total);
     return saturate(overflowed, total);
+}
+
+// Whether two byte ranges share a byte; an empty range shares none.
+inline bool overlaps(const void* a, size_t aBytes, const void* b, size_t bBytes) {
+    uintptr_t x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
+    return aBytes > 0 && bBytes > 0 && x < y + bBytes && y < x + aBytes;
 }
 
 }  // namespace vexor

@@ -61,11 +61,6 @@ void copyMatrix(int rows, int cols, int elemSize, const void* a, int lda, void* 
 
 enum class Direction { toDevice, fromDevice };
 
-bool overlaps(const void* a, size_t aBytes, const void* b, size_t bBytes) {
-    auto x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
-    return x < y + bBytes && y < x + aBytes;
-}
-
 // Device memory passed as the host side works here, and may share bytes with the other side:
 // then the source is copied out first, so that the destination receives it as it was and not
 // as the copy left it. False when that copy cannot be had.
@@ -83,23 +78,28 @@ bool copyApart(const void* src, size_t srcBytes, const void* dst, size_t dstByte
     return true;
 }
 
+// What both transfers do once their own arguments are checked: the host side (null is a
+// mapping error, like a range that starts inside an allocation and does not fit), the device
+// side, then the copy from `src`'s `srcBytes` into `dst`'s `dstBytes`.
+template <class Copy>
+cublasStatus transfer(Call& call, Direction dir, const void* src, size_t srcBytes, void* dst, size_t dstBytes,
+                      Copy copy) {
+    bool toDevice = dir == Direction::toDevice;
+    const void* host = toDevice ? src : dst;
+    call.fail(host == nullptr, CUBLAS_STATUS_MAPPING_ERROR);
+    call.host(host, toDevice ? srcBytes : dstBytes);
+    call.device(toDevice ? dst : src, toDevice ? dstBytes : srcBytes);
+    bool copied = true;
+    cublasStatus status = call.finish([&] { copied = copyApart(src, srcBytes, dst, dstBytes, copy); });
+    return copied ? status : CUBLAS_STATUS_MAPPING_ERROR;
+}
+
 cublasStatus transferVector(Direction dir, int n, int elemSize, const void* x, int incx, void* y, int incy) {
     Call call(CUBLAS_STATUS_MAPPING_ERROR);
     call.require(n >= 0 && elemSize > 0 && incx > 0 && incy > 0);
     call.quickReturnIf(n == 0);
-    const void* host = dir == Direction::toDevice ? x : y;
-    size_t hostBytes = devheap::vectorBytes(n, dir == Direction::toDevice ? incx : incy, elemSize);
-    call.fail(host == nullptr, CUBLAS_STATUS_MAPPING_ERROR);
-    call.host(host, hostBytes);
-    const void* device = dir == Direction::toDevice ? y : x;
-    int inc = dir == Direction::toDevice ? incy : incx;
-    call.device(device, devheap::vectorBytes(n, inc, elemSize));
-    bool copied = true;
-    cublasStatus status = call.finish([&] {
-        copied = copyApart(x, devheap::vectorBytes(n, incx, elemSize), y, devheap::vectorBytes(n, incy, elemSize),
-                           [&](const void* from) { copyVector(n, elemSize, from, incx, y, incy); });
-    });
-    return copied ? status : CUBLAS_STATUS_MAPPING_ERROR;
+    return transfer(call, dir, x, devheap::vectorBytes(n, incx, elemSize), y, devheap::vectorBytes(n, incy, elemSize),
+                    [&](const void* from) { copyVector(n, elemSize, from, incx, y, incy); });
 }
 
 cublasStatus transferMatrix(Direction dir, int rows, int cols, int elemSize, const void* a, int lda, void* b,
@@ -108,20 +108,9 @@ cublasStatus transferMatrix(Direction dir, int rows, int cols, int elemSize, con
     call.require(rows >= 0 && cols >= 0 && elemSize > 0);
     call.require(leadingOk(lda, rows) && leadingOk(ldb, rows));
     call.quickReturnIf(rows == 0 || cols == 0);
-    const void* host = dir == Direction::toDevice ? a : b;
-    size_t hostBytes = devheap::matrixBytes(rows, cols, dir == Direction::toDevice ? lda : ldb, elemSize);
-    call.fail(host == nullptr, CUBLAS_STATUS_MAPPING_ERROR);
-    call.host(host, hostBytes);
-    const void* device = dir == Direction::toDevice ? b : a;
-    int ld = dir == Direction::toDevice ? ldb : lda;
-    call.device(device, devheap::matrixBytes(rows, cols, ld, elemSize));
-    bool copied = true;
-    cublasStatus status = call.finish([&] {
-        copied = copyApart(a, devheap::matrixBytes(rows, cols, lda, elemSize), b,
-                           devheap::matrixBytes(rows, cols, ldb, elemSize),
-                           [&](const void* from) { copyMatrix(rows, cols, elemSize, from, lda, b, ldb); });
-    });
-    return copied ? status : CUBLAS_STATUS_MAPPING_ERROR;
+    return transfer(call, dir, a, devheap::matrixBytes(rows, cols, lda, elemSize), b,
+                    devheap::matrixBytes(rows, cols, ldb, elemSize),
+                    [&](const void* from) { copyMatrix(rows, cols, elemSize, from, lda, b, ldb); });
 }
 
 }  // namespace

@@ -81,11 +81,6 @@ bool onDevice(Pins& pins, std::initializer_list<DeviceRange> ranges) {
     return true;
 }
 
-bool overlaps(const void* a, size_t aBytes, const void* b, size_t bBytes) {
-    auto x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
-    return aBytes > 0 && bBytes > 0 && x < y + bBytes && y < x + aBytes;
-}
-
 // An input of a parallel pass, read from a private copy when the pass's output overlaps it
 // (a block could overwrite what another block has yet to read). The copy, like the host memory
 // plans and matrices hold, leaves the process its reserve (host_room.h): copies made on many
@@ -228,7 +223,7 @@ CUDPPResult cudppSort(CUDPPHandle planHandle, void* d_keys, void* d_values, int 
         if ((!floatKeys && (keybits < 1 || keybits > 32)) || numElements > plan->maxElements ||
             !onDevice(pins,
                       {{d_keys, bytes, alignof(uint32_t)}, {d_values, valueBytes, alignof(uint32_t)}}) ||
-            overlaps(d_keys, bytes, d_values, valueBytes))
+            vexor::overlaps(d_keys, bytes, d_values, valueBytes))
             return CUDPP_ERROR_UNKNOWN;
         if (numElements == 0) return CUDPP_SUCCESS;
         SortScratch::Lease scratch = plan->sortScratch.lease(numElements, withValues);

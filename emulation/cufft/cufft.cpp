@@ -317,7 +317,7 @@ public:
         size_t outBytes = inPlace ? inPlaceBytes_ : outBytes_;
         vexor::devheap::Pins pins;
         if (!pins.device(in, inBytes) || !pins.device(out, outBytes)) return CUFFT_EXEC_FAILED;
-        if (!inPlace && overlap(in, inBytes, out, outBytes)) return CUFFT_INVALID_VALUE;
+        if (!inPlace && vexor::overlaps(in, inBytes, out, outBytes)) return CUFFT_INVALID_VALUE;
         bool aligned =
             F::alignmentOf(static_cast<Real*>(in)) == 0 && F::alignmentOf(static_cast<Real*>(out)) == 0;
         FftwPlan plan = variant(direction, inPlace, aligned);
@@ -382,12 +382,6 @@ private:
     ShapeKey shapeKey() const {
         return {static_cast<ptrdiff_t>(sizeof(Real)), static_cast<ptrdiff_t>(family_), shape_.rank,
                 shape_.n[0], shape_.n[1], shape_.n[2], shape_.batch};
-    }
-
-    static bool overlap(const void* a, size_t aBytes, const void* b, size_t bBytes) {
-        auto first = reinterpret_cast<uintptr_t>(a);
-        auto second = reinterpret_cast<uintptr_t>(b);
-        return first < second + bBytes && second < first + aBytes;
     }
 
     std::atomic<FftwPlan>& slot(int direction, bool inPlace, bool aligned) {
